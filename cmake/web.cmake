@@ -38,10 +38,13 @@ add_custom_command(OUTPUT iondrill.wasm.mjs
 # as index.html with the script that installs it, its manifest, its service
 # worker, which knows each file's hash, and its icons, drawn from one SVG.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
-set(page_parts web/page.html ${PROJECT_BINARY_DIR}/iondrill.wasm.mjs web/wasi.js web/console.js LICENSE
+# The console in its parts, in the order they run: the tab's store, the runs,
+# and the page that starts them.
+set(console_parts web/store.js web/console.js web/view.js)
+set(page_parts web/page.html ${PROJECT_BINARY_DIR}/iondrill.wasm.mjs web/wasi.js ${console_parts} LICENSE
   web/NOTICE cmake/scripts/web-page.py)
 set(make_page ${Python3_EXECUTABLE} cmake/scripts/web-page.py --template web/page.html
-  --drill ${PROJECT_BINARY_DIR}/iondrill.wasm.mjs --terser ${TERSER} --loader web/wasi.js --console web/console.js
+  --drill ${PROJECT_BINARY_DIR}/iondrill.wasm.mjs --terser ${TERSER} --loader web/wasi.js --console ${console_parts}
   --version ${PROJECT_VERSION} --licence LICENSE web/NOTICE)
 set(app ${PROJECT_BINARY_DIR}/app)
 add_custom_command(OUTPUT iondrill.html

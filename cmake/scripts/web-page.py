@@ -2,11 +2,12 @@
 """Makes the one self-contained page of the drill.
 
 web-page.py --template page.html --drill drill.js --terser TERSER
-            --loader wasi.js --console console.js --version V
+            --loader wasi.js --console SCRIPT... --version V
             --licence FILE... --out PAGE [--app app.js]
 
 The template gets the version, the licence texts, the loader with the drill
-put into it, and the console script, each script minified by terser and the
+put into it, and the console's scripts, each in an element of its own (its
+parts can then be taken out of the page and tested alone), each script minified by terser and the
 style without its spaces. The drill is wasm2js's ES module of the program,
 made a function of its imports. Given --app, it is the hosted app's
 index.html: with that script too, and a policy that lets it load its
@@ -92,18 +93,20 @@ def csp_hash(text):
 
 def main():
     ap = argparse.ArgumentParser()
-    for name in ('template', 'drill', 'terser', 'loader', 'console', 'version', 'out'):
+    for name in ('template', 'drill', 'terser', 'loader', 'version', 'out'):
         ap.add_argument('--' + name, required=True)
-    ap.add_argument('--licence', nargs='+', required=True)
+    for name in ('console', 'licence'):
+        ap.add_argument('--' + name, nargs='+', required=True)
     ap.add_argument('--app')
     args = ap.parse_args()
     read = lambda path: open(path, encoding='utf-8').read()
 
     loader = read(args.loader).replace('@IONDRILL_DRILL@', drill_function(read(args.drill)))
     app = minified(read(args.app), args.terser) if args.app else ''
+    parts = [minified(read(path), args.terser) for path in args.console]
     scripts = {'@IONDRILL_RUNTIME@': minified(loader, args.terser),
-               '@IONDRILL_CONSOLE@': minified(read(args.console), args.terser)}
-    for text in (*scripts.values(), app):
+               '@IONDRILL_CONSOLE@': '\n</script>\n<script>\n'.join(parts)}
+    for text in (scripts['@IONDRILL_RUNTIME@'], *parts, app):
         if '</script' in text:
             raise SystemExit('web-page.py: a script would end its <script> element early')
         if not text.isascii():

@@ -122,23 +122,6 @@ test('the page as a learner meets it', {timeout: 60000}, async () => {
     await until('the score', /\nNumber correct: 0 out of 2 \(0%\)\n$/);
     await page.send('');
     await ended();
-    // A run that exits with a status, or traps, says so at its end.
-    for (const [code, trap, status, stderr] of [
-      [3, null, 'The drill has ended. It exited with status 3.', ''],
-      [0, 'trapped', 'The drill has ended. It exited with status 1.', 'Error: trapped\n'],
-    ]) {
-      await page.run(([c, t]) => {
-        const real = window.runDrill;
-        window.runDrill = () => {
-          window.runDrill = real;
-          return t ? Promise.reject(new Error(t)) : Promise.resolve(c);
-        };
-        document.getElementById('again').click();
-      }, [code, trap]);
-      await ended(status);
-      assert.equal(await page.run(() => document.getElementById('stderr').textContent), stderr);
-    }
-
     // A paste with line breaks (CR, CRLF) goes in place of the selection:
     // each whole line is sent, each echoed after the question it answers, and
     // the rest stays typed.
@@ -216,8 +199,8 @@ test('the page is locked down', {timeout: 120000}, async () => {
 
 // A reload mid-run and after the end brings every run back as it was, the
 // field's text with it, and the run goes on with its earlier answers
-// counted; a store tampered with or cut short gives a sentence and a fresh
-// run, never a wrong one; a new tab starts clean.
+// counted; a new tab starts clean; a full store is said. (What a store
+// refused, tampered with or cut short brings back: console_test.mjs.)
 test('a reload loses nothing', {timeout: 120000}, async () => {
   for (const engine of engines.filter((e) => e !== 'webkit')) {
     const url = pathToFileURL(resolve(process.argv[2])).href, page = await openPage(url, engine);
@@ -240,7 +223,13 @@ test('a reload loses nothing', {timeout: 120000}, async () => {
       await page.run(() => document.getElementById('again').click());
       await send('3', answers[0]);
       await until('the second question', /Correct\.\n\n.+\n$/);
-      await page.run(() => { document.getElementById('line').value = 'Fe'; });
+      // Hidden, as a phone puts a page away, the page keeps what is typed.
+      assert.equal(await page.run(() => {
+        document.getElementById('line').value = 'Fe';
+        Object.defineProperty(document, 'visibilityState', {value: 'hidden'});
+        document.dispatchEvent(new Event('visibilitychange'));
+        return JSON.parse(sessionStorage.getItem(`iondrill ${location.pathname} 1`)).field;
+      }), 'Fe', engine);
       await reload();
       await page.run(() => { document.getElementById('line').value = ''; });
       await send(answers[1], answers[2]);
@@ -249,17 +238,6 @@ test('a reload loses nothing', {timeout: 120000}, async () => {
       await ended();
       await reload();
       await ended();
-      // Run 2 cut short, then run 1's score forged: each is lost with the runs after it.
-      for (const [run, cut, runs] of [[1, true, 2], [0, false, 1]]) {
-        await page.run(([r, c]) => {
-          const key = `iondrill ${location.pathname} ${r}`, text = sessionStorage.getItem(key);
-          sessionStorage.setItem(key, c ? text.slice(0, text.length / 2) : text.replace('correct: 0', 'correct: 3'));
-        }, [run, cut]);
-        await page.goto(url);
-        await until('a fresh prompt', /questions\? $/);
-        assert.deepEqual((await page.run(shown)).slice(1), ['', runs,
-          'The answers this tab kept could not be brought back, so a new run has begun.'], `${engine}, run ${run}`);
-      }
       await page.newTab(url);
       await until('a fresh prompt', /questions\? $/);
       assert.equal((await page.run(shown))[2], 1, `${engine}: a new tab met the last one's runs`);

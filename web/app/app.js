@@ -13,7 +13,7 @@
     return;
   }
   var say = function (why) {
-    document.getElementById('status').textContent = 'This page will not work offline: ' + why;
+    view.status('This page will not work offline: ' + why);
   };
   if (!window.isSecureContext) return say('it is not served over https.');
   if (!('serviceWorker' in navigator)) return say('this browser cannot keep it.');

@@ -1,0 +1,131 @@
+// The page's console and the tab's store (web/console.js and web/store.js, as
+// built into the page) run by node with the page's drill, against a stand-in
+// view and a stand-in storage that can refuse, fill up or be tampered with:
+// what comes back after a reload, what the status line says, and that the
+// field is never left off with nothing to end the run.
+// Usage: node console_test.mjs PAGE
+import assert from 'node:assert/strict';
+import {readFileSync} from 'node:fs';
+import {test} from 'node:test';
+
+const html = readFileSync(process.argv[2], 'utf8');
+const scripts = html.split('<script>').map((s) => s.split('</script>')[0]);
+const part = (name) => scripts.find((s) => s.includes(name));
+const page = new Function(`${part('var runDrill')}\n${part('function tabStore')}\n${part('function startConsole')}
+return {runDrill, tabStore, startConsole, LOST, EARLIER, UNKEPT};`)();
+const idle = async () => { for (let i = 0; i < 40; i++) await new Promise((done) => setTimeout(done)); };
+
+// sessionStorage as a browser gives it, but for writes that `refuse(key, value)` turns down.
+class Storage {
+  map = new Map();
+  refuse = () => false;
+  get length() { return this.map.size; }
+  key(i) { return [...this.map.keys()][i] ?? null; }
+  getItem(k) { return this.map.has(k) ? this.map.get(k) : null; }
+  setItem(k, v) {
+    if (this.refuse(k, v)) throw new Error('QuotaExceededError');
+    this.map.set(k, String(v));
+  }
+  removeItem(k) { this.map.delete(k); }
+}
+
+// A tab: the page loaded on `storage` (null: none), seen through a stand-in
+// view. Its state in short: the answers echoed in each run, the field, the
+// status line with the console's sentences named.
+function tab(storage, runDrill = page.runDrill) {
+  let v, on;
+  const load = async () => {
+    v = {runs: [], field: null, text: '', status: '', errors: ''};
+    page.startConsole({
+      runLog: (before) => {
+        const box = {echoes: 0};
+        v.runs.splice(before ? v.runs.indexOf(before.box) : v.runs.length, 0, box);
+        return {box, put: () => {}, echo: () => { box.echoes++; }};
+      },
+      listen: (handlers) => { on = handlers; },
+      typed: () => v.text,
+      status: (text) => { v.status = text; },
+      ready: (text) => { v.field = 'on'; if (text !== undefined) v.text = text; },
+      busy: () => { v.field = 'off'; },
+      sent: () => {},
+      ended: (errors) => { v.field = 'ended'; v.errors = errors; },
+    }, page.tabStore(() => { if (!storage) throw new Error('SecurityError'); return storage; }, 'iondrill /p '), runDrill);
+    await idle();
+  };
+  const names = [[page.LOST, 'lost'], [page.EARLIER, 'earlier'], [page.UNKEPT, 'unkept'], ['The drill has ended.', 'ended']];
+  return {
+    send: async (line) => { v.text = ''; on.line(line, true); await idle(); },
+    do: async (what) => { on[what](); await idle(); },
+    type: (text) => { v.text = text; },
+    leave: () => on.away(), // the page put away
+    load,
+    seen: () => `${v.runs.map((r) => r.echoes).join(',')} ${v.field}${v.text && `:${v.text.slice(0, 8)}`} ` +
+      (names.reduce((s, [sentence, name]) => s.replace(sentence, name), v.status) || '-') + v.errors.trimEnd(),
+  };
+}
+
+const run = (i, edit) => (s) => {
+  const key = `iondrill /p ${i}`, r = JSON.parse(s.getItem(key));
+  s.setItem(key, typeof edit === 'function' ? JSON.stringify(edit(r) ?? r) : edit);
+};
+const FINISHED = ['2', 'x', 'x', '', 'again', '2', 'x']; // run 0 over, run 1 halfway
+
+// Each row: what is done (a line sent; a call: refuse, allow, the storage
+// edited once the page is put away, a reload, an input event), then what the
+// tab shows ('see', state).
+for (const [what, steps] of [
+  ['kept, reloaded with a line half typed', [...FINISHED, ['type', 'Fe'], 'reload', ['see', '4,2 on:Fe -']]],
+  ['refused at an answer: the sentence until a write goes through, and nothing kept is lost',
+    ['3', 'x', 'refuse', 'x', ['see', '3 on unkept'], 'x', ['see', '4 on unkept'], 'reload',
+      ['see', '2,0 on lost unkept'], 'allow', '1', ['see', '2,1 on -'], 'reload', ['see', '2,1 on -']]],
+  ['refused, then room again: nothing lost', ['5', 'x', 'refuse', 'x', 'allow', 'x', ['see', '4 on -'],
+    'reload', ['see', '4 on -']]],
+  ['refused as the page is put away with a long line typed', ['3', 'x', 'x', ['long', 'y'.repeat(9000)], 'reload',
+    ['see', '3,0 on lost']]],
+  ['no storage at all', ['absent', 'reload', ['see', '0 on unkept'], '1', 'x', ['see', '2 on unkept'], 'reload',
+    ['see', '0 on unkept']]],
+  ['a record with no events', [...FINISHED, ['edit', run(1, (r) => { r.events = []; })], 'reload', ['see', '4,0 on lost']]],
+  ['a record without its field', [...FINISHED, ['edit', run(1, (r) => { delete r.field; })], 'reload',
+    ['see', '4,0 on lost']]],
+  ['a record cut short', [...FINISHED, ['edit', run(1, '{"events":[[0,')], 'reload', ['see', '4,0 on lost']]],
+  ['a forged error output', [...FINISHED, ['edit', run(0, (r) => { r.end[1] = 'forged'; })], 'reload',
+    ['see', '2 on earlier']]],
+  ['a forged score', [...FINISHED, ['edit', run(1, (r) => { r.events[2][1] = 'forged'; })], 'reload',
+    ['see', '4,0 on lost'], '1', 'reload', ['see', '4,1 on -']]],
+  ['a gap', [...FINISHED, ['edit', (s) => { s.setItem('iondrill /p 2', s.getItem('iondrill /p 1')); s.removeItem('iondrill /p 1'); s.setItem('iondrill /p runs', '3'); }],
+    'reload', ['see', '4,0 on lost'], '1', 'reload', ['see', '4,1 on -']]],
+  ['an unfinished run before the last', [...FINISHED, ['edit', run(0, (r) => { r.end = null; })], 'reload',
+    ['see', '0 on lost']]],
+  ['Start again twice starts one run', ['1', 'x', '', ['do', 'again'], ['do', 'again'], ['see', '3,0 on ended'],
+    'reload', ['see', '3,0 on -']]],
+  ['reload, Start again, reload', ['1', 'x', '', 'reload', ['see', '3 ended ended'], ['do', 'again'], '1', 'reload',
+    ['see', '3,1 on -']]],
+  ['Ctrl-D ends the run', ['2', 'x', ['do', 'end'], ['see', '2 ended ended'], 'reload', ['see', '2 ended ended']]],
+]) {
+  test(what, {timeout: 30000}, async () => {
+    const storage = new Storage(), t = tab(steps.includes('absent') ? null : storage);
+    await t.load();
+    for (const step of steps) {
+      const [name, arg] = Array.isArray(step) ? step : [step];
+      if (name === 'see') assert.equal(t.seen(), arg, `${what}, at step ${steps.indexOf(step)}`);
+      else if (name === 'refuse' || name === 'allow') storage.refuse = () => name === 'refuse';
+      else if (name === 'long') { t.type(arg); storage.refuse = (k, value) => value.includes(arg); }
+      else if (name === 'edit') { t.leave(); arg(storage); }
+      else if (name === 'type') t.type(arg);
+      else if (name === 'do') await t.do(arg);
+      else if (name === 'again') await t.do('again');
+      else if (name === 'reload') { if (steps[steps.indexOf(step) - 1]?.[0] !== 'edit') t.leave(); await t.load(); }
+      else if (name !== 'absent') await t.send(name);
+    }
+  });
+}
+
+// A run that exits with a status, or traps, says so at its end.
+test('a run ends with a status or a trap', {timeout: 10000}, async () => {
+  for (const [drill, want] of [[() => Promise.resolve(3), '0 ended ended It exited with status 3.'],
+    [() => Promise.reject(new Error('trapped')), '0 ended ended It exited with status 1.Error: trapped']]) {
+    const t = tab(new Storage(), drill);
+    await t.load();
+    assert.equal(t.seen(), want);
+  }
+});
