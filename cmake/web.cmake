@@ -24,47 +24,54 @@ target_link_options(iondrill PRIVATE ${wasm_flags} -sSTANDALONE_WASM -sMALLOC=em
   -sASYNCIFY_ONLY=@${asyncify_only} "-sASYNCIFY_IMPORTS=['wasi_snapshot_preview1.fd_read']")
 set_property(TARGET iondrill APPEND PROPERTY LINK_DEPENDS ${asyncify_only})
 set_property(TARGET iondrill PROPERTY CXX_LINKER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/scripts/link-strict.sh)
-# A 64-bit argument of an import goes as two 32-bit halves, so that no
-# browser needs BigInt to call it; and no instruction newer than the first
-# WebAssembly comes in, as emscripten's own build leaves none.
+# No instruction newer than the first WebAssembly comes in, as emscripten's
+# own build leaves none. (wasm2js passes a 64-bit argument of an import as
+# two 32-bit halves, so that no browser needs BigInt to call it.)
 add_custom_command(TARGET iondrill POST_BUILD
-  COMMAND ${WASM_OPT} --mvp-features --legalize-js-interface -Oz $<TARGET_FILE:iondrill>
+  COMMAND ${WASM_OPT} --mvp-features -Oz $<TARGET_FILE:iondrill>
           -o $<TARGET_FILE:iondrill> VERBATIM)
 add_custom_command(OUTPUT iondrill.wasm.mjs
   COMMAND ${WASM2JS} -Oz $<TARGET_FILE:iondrill> -o ${PROJECT_BINARY_DIR}/iondrill.wasm.mjs
   DEPENDS iondrill VERBATIM)
 
-# The page alone (iondrill.html), and the hosted app (app/): the same page
-# as index.html with the script that installs it, its manifest, its service
-# worker, which knows each file's hash, and its icons, drawn from one SVG.
-find_program(RSVG_CONVERT rsvg-convert REQUIRED)
-# The console in its parts, in the order they run: the tab's store, the runs,
+# The page alone (iondrill.html). The console in its parts, in the order they run: the tab's store, the runs,
 # and the page that starts them.
 set(console_parts web/store.js web/console.js web/view.js)
-set(page_parts web/page.html ${PROJECT_BINARY_DIR}/iondrill.wasm.mjs web/wasi.js ${console_parts} LICENSE
-  web/NOTICE cmake/scripts/web-page.py)
+set(page_parts web/page.html web/wasi.js ${console_parts} LICENSE web/NOTICE cmake/scripts/web-page.py)
+list(TRANSFORM page_parts PREPEND ${PROJECT_SOURCE_DIR}/)
+list(APPEND page_parts ${PROJECT_BINARY_DIR}/iondrill.wasm.mjs)
 set(make_page ${Python3_EXECUTABLE} cmake/scripts/web-page.py --template web/page.html
   --drill ${PROJECT_BINARY_DIR}/iondrill.wasm.mjs --terser ${TERSER} --loader web/wasi.js --console ${console_parts}
-  --version ${PROJECT_VERSION} --licence LICENSE web/NOTICE)
-set(app ${PROJECT_BINARY_DIR}/app)
+  --licence LICENSE web/NOTICE)
 add_custom_command(OUTPUT iondrill.html
-  COMMAND ${make_page} --out ${PROJECT_BINARY_DIR}/iondrill.html
+  COMMAND ${make_page} --version ${PROJECT_VERSION} --out ${PROJECT_BINARY_DIR}/iondrill.html
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DEPENDS ${page_parts} VERBATIM)
-add_custom_command(OUTPUT ${app}/index.html
-  COMMAND ${make_page} --app web/app/app.js --out ${app}/index.html
-  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DEPENDS ${page_parts} web/app/app.js VERBATIM)
-set(icons "")
-foreach(size 192 512)
-  add_custom_command(OUTPUT ${app}/icon-${size}.png
-    COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${app}/icon-${size}.png web/app/icon.svg
-    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DEPENDS web/app/icon.svg VERBATIM)
-  list(APPEND icons ${app}/icon-${size}.png)
-endforeach()
-configure_file(web/app/manifest.webmanifest ${app}/manifest.webmanifest COPYONLY)
-add_custom_command(OUTPUT ${app}/sw.js
-  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=web/app/sw.js.in -DAPP=${app} -DVERSION=${PROJECT_VERSION}
-          -P cmake/scripts/service-worker.cmake
-  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-  DEPENDS web/app/sw.js.in cmake/scripts/service-worker.cmake ${app}/index.html ${icons}
-          ${app}/manifest.webmanifest VERBATIM)
-add_custom_target(web_page ALL DEPENDS iondrill.html ${app}/index.html ${icons} ${app}/sw.js)
+
+# iondrill_app(TARGET FOLDER VERSION): the hosted app of release VERSION in
+# FOLDER, built by TARGET: the page as index.html with the script that
+# installs it, its manifest, its service worker, which knows each file's
+# hash, and its icons, drawn from one SVG.
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+function(iondrill_app target app version)
+  add_custom_command(OUTPUT ${app}/index.html
+    COMMAND ${make_page} --version ${version} --app web/app/app.js --out ${app}/index.html
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DEPENDS ${page_parts} ${PROJECT_SOURCE_DIR}/web/app/app.js VERBATIM)
+  set(icons "")
+  foreach(size 192 512)
+    add_custom_command(OUTPUT ${app}/icon-${size}.png
+      COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${app}/icon-${size}.png web/app/icon.svg
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DEPENDS ${PROJECT_SOURCE_DIR}/web/app/icon.svg VERBATIM)
+    list(APPEND icons ${app}/icon-${size}.png)
+  endforeach()
+  configure_file(${PROJECT_SOURCE_DIR}/web/app/manifest.webmanifest ${app}/manifest.webmanifest COPYONLY)
+  add_custom_command(OUTPUT ${app}/sw.js
+    COMMAND ${CMAKE_COMMAND} -DTEMPLATE=web/app/sw.js.in -DAPP=${app} -DVERSION=${version}
+            -P cmake/scripts/service-worker.cmake
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    DEPENDS ${PROJECT_SOURCE_DIR}/web/app/sw.js.in ${PROJECT_SOURCE_DIR}/cmake/scripts/service-worker.cmake
+            ${app}/index.html ${icons}
+            ${app}/manifest.webmanifest VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${app}/index.html ${icons} ${app}/sw.js)
+endfunction()
+add_custom_target(web_page ALL DEPENDS iondrill.html)
+iondrill_app(web_app ${PROJECT_BINARY_DIR}/app ${PROJECT_VERSION})

@@ -1,14 +1,15 @@
 // The hosted app in Chromium and Firefox, as a school would host it and as
-// school hosts misbehave: the folder served under a sub-path by a host of the
-// test's own on 127.0.0.1, which sends Vary: User-Agent and Accept, can cut a
-// body short, hand out a file of the release before, send sw.js as plain
-// text and go truly down (every connection cut, which the worker meets too),
-// in a browser profile on disk (an incognito one can install nothing). Each
-// row says what the learner sees; then the old Chromium builds keep the app
-// and play offline.
-// Usage: node app_test.mjs APP-FOLDER
+// school hosts misbehave: the folder served as built, under a sub-path, by a
+// host of the test's own on 127.0.0.1, which sends Vary: User-Agent and
+// Accept and lets browsers keep every file for a day, and can put up the
+// next release (built as a release is, with its version raised) whole, cut
+// short, half uploaded or with a file failing, send sw.js as plain text and
+// go truly down (every connection cut, which the worker meets too), in a
+// browser profile on disk (an incognito one can install nothing). Each row
+// says what the learner sees; then the old Chromium builds keep the app and
+// play offline.
+// Usage: node app_test.mjs APP-FOLDER NEXT-RELEASE-FOLDER
 import assert from 'node:assert/strict';
-import {createHash} from 'node:crypto';
 import {existsSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {tmpdir} from 'node:os';
@@ -17,11 +18,12 @@ import {after, test} from 'node:test';
 import {pathToFileURL} from 'node:url';
 import {launchChromium, launchFirefox, openPage} from './drivers.mjs';
 
-const dir = process.argv[2];
+const [dir, nextDir] = process.argv.slice(2);
 const base = '/chemistry/iondrill/';
-const types = {html: 'text/html', js: 'text/javascript', webmanifest: 'application/manifest+json', png: 'image/png'};
-const version = /prefix \+ '([^']+)'/.exec(readFileSync(join(dir, 'sw.js'), 'utf8'))[1];
-const sha256 = (data) => createHash('sha256').update(data).digest('hex');
+const types = {html: 'text/html', js: 'text/javascript', webmanifest: 'application/manifest+json', png: 'image/png',
+  txt: 'text/plain'};
+const release = (folder) => /prefix \+ '([^']+)'/.exec(readFileSync(join(folder, 'sw.js'), 'utf8'))[1];
+const [version, next] = [release(dir), release(nextDir)];
 
 // A whole drill of one question, typed; returns the score line.
 async function play(page) {
@@ -34,29 +36,27 @@ async function play(page) {
   return page.evaluate(() => /Number correct: .*/.exec(document.getElementById('log').textContent)[0]);
 }
 
-// What the host serves: `release` in place of the version (a new release,
-// sw.js with the hashes of its files), but `stale` files of the release
-// before; `cut` files half sent, with no length; `failing` ones a 500; sw.js
-// as `swType`.
+// Files of the folder that are not the app's: a text, and the icon a browser asks for beside it.
+const strays = {'notes.txt': 'not part of the release', 'favicon.ico': ''};
+// What the host serves: the next release once `next` is set, but `stale`
+// files of the release before; `cut` files half sent, with no length;
+// `failing` ones a 500; sw.js as `swType`. It notes each file asked for.
 const host = {};
-const reset = () => Object.assign(host, {release: version, stale: [], cut: [], failing: [], swType: types.js,
-  down: false});
-const file = (name, stale = host.stale) => {
-  const body = readFileSync(join(dir, name));
-  return name.endsWith('.png') || stale.includes(name) ? body
-    : Buffer.from(body.toString().split(version).join(host.release));
-};
+const reset = () => Object.assign(host, {next: false, stale: [], cut: [], failing: [], swType: types.js,
+  down: false, asked: []});
 const server = createServer((req, res) => {
   const path = req.url.split('?')[0], name = path === base || `${path}/` === base ? 'index.html' : basename(path);
+  const folder = host.next && !host.stale.includes(name) ? nextDir : dir;
   if (host.down) return req.socket.destroy();
-  if (!path.startsWith(base.slice(0, -1)) || !existsSync(join(dir, name))) return res.writeHead(404).end();
+  host.asked.push(name);
+  if (name in strays) return res.writeHead(200, {'Content-Type': types.txt}).end(strays[name]);
+  if (!path.startsWith(base.slice(0, -1)) || !existsSync(join(folder, name))) return res.writeHead(404).end();
   if (host.failing.includes(name)) return res.writeHead(500).end();
-  let body = file(name);
-  if (name === 'sw.js') {
-    body = body.toString().replace(/'([\w.-]+)': '\w+'/g, (_, f) => `'${f}': '${sha256(file(f, []))}'`);
+  const body = readFileSync(join(folder, name)), type = name === 'sw.js' ? host.swType : types[name.split('.').pop()];
+  if (!host.cut.includes(name)) {
+    return res.writeHead(200, {'Content-Type': type, 'Vary': 'Accept-Encoding, User-Agent, Accept',
+      'Cache-Control': 'max-age=86400'}).end(body);
   }
-  const type = name === 'sw.js' ? host.swType : types[name.split('.').pop()];
-  if (!host.cut.includes(name)) return res.writeHead(200, {'Content-Type': type, 'Vary': 'Accept-Encoding, User-Agent, Accept'}).end(body);
   // No length: the body ends where the connection does, which a browser takes for the whole.
   req.socket.end(Buffer.concat([Buffer.from(`HTTP/1.1 200 OK\r\nContent-Type: ${type}\r\nConnection: close\r\n\r\n`),
     body.subarray(0, body.length / 2)]));
@@ -84,19 +84,20 @@ for (const engine of ['chromium', 'firefox']) test(`the hosted app in ${engine}`
   };
   const shown = () => page.evaluate(() => [document.querySelector('h1 small')?.textContent,
     document.getElementById('status')?.textContent ?? document.body.textContent]);
-  // The browser looks for a release; the state its new worker ends in.
-  // Firefox settles update() only once the new worker is done.
-  const update = () => page.evaluate(async () => {
+  // The browser looks for a release, asked to or (`ask` false) as a load
+  // made it; the state its new worker ends in, or 'none'. Firefox settles
+  // update() only once the new worker is done.
+  const update = (ask = true) => page.evaluate(async (ask) => {
     const reg = await navigator.serviceWorker.getRegistration();
-    let found = null;
-    reg.addEventListener('updatefound', () => { found = reg.installing; }, {once: true});
-    await reg.update();
+    let found = reg.installing || reg.waiting;
+    const seen = new Promise((done) => reg.addEventListener('updatefound', () => done(found = reg.installing), {once: true}));
+    await (ask ? reg.update() : found || Promise.race([seen, new Promise((done) => setTimeout(done, 3000))]));
     const worker = found || reg.installing;
     while (worker && !['redundant', 'activated'].includes(worker.state)) {
       await new Promise((done) => worker.addEventListener('statechange', done, {once: true}));
     }
     return worker ? worker.state : 'none';
-  });
+  }, ask);
   const offline = async (to) => {
     host.down = true;
     await open(to);
@@ -125,16 +126,30 @@ for (const engine of ['chromium', 'firefox']) test(`the hosted app in ${engine}`
     // refused; the one before plays on.
     for (const [what, stale, cut, failing] of [['cut short', [], ['index.html'], []],
       ['half uploaded', ['index.html'], [], []], ['a file failing', [], [], ['icon-512.png']]]) {
-      Object.assign(host, {release: `${version}.1`, stale, cut, failing});
+      Object.assign(host, {next: true, stale, cut, failing});
       assert.equal(await update(), 'redundant', what);
       assert.equal(await offline(app), 'Number correct: 0 out of 1 (0%)', `${what}, then with the host down`);
       assert.deepEqual(await shown(), [version, ''], what);
     }
+    // The whole release is taken up by loads alone, though the host lets
+    // browsers keep each file for a day, each file kept with its type.
     Object.assign(host, {stale: [], cut: [], failing: []});
-    assert.equal(await update(), 'activated', 'the whole release');
-    await page.reload();
-    assert.deepEqual(await shown(), [`${version}.1`, ''], 'the new release was not shown once the browser had it');
-    assert.deepEqual((await page.evaluate(() => caches.keys())).sort(), [...others, ours(`${version}.1`)].sort());
+    for (let load = 1; (await shown())[0] !== next; load++) {
+      assert.ok(load <= 3, 'the new release was not shown within three loads');
+      await update(false);
+      await page.goto(app);
+    }
+    assert.deepEqual((await page.evaluate(() => caches.keys())).sort(), [...others, ours(next)].sort());
+    assert.deepEqual(await page.evaluate((name) => caches.open(name).then((c) => c.keys().then((keys) =>
+      Promise.all(keys.map((k) => c.match(k).then((r) => `${k.url.split('/').pop()} ${r.headers.get('Content-Type')}`))))),
+    ours(next)).then((kept) => kept.sort()), ['icon-192.png', 'icon-512.png', 'index.html', 'manifest.webmanifest']
+      .map((f) => `${f} ${types[f.split('.').pop()]}`));
+    // A file of the folder that is not the app's goes to the host alone.
+    host.asked = [];
+    assert.equal(await (await page.goto(`${app}notes.txt`)).text(), 'not part of the release');
+    await new Promise((done) => setTimeout(done, 500));
+    assert.deepEqual(host.asked.filter((f) => f !== 'favicon.ico'), ['notes.txt']);
+    await page.goto(app);
 
     // The browser empties the cache: offline, a sentence of ours; with a
     // network, the app plays and is kept again.
@@ -145,7 +160,7 @@ for (const engine of ['chromium', 'firefox']) test(`the hosted app in ${engine}`
     host.down = false;
     await page.reload();
     await page.waitForFunction((name) => caches.open(name).then((c) => c.keys()).then((k) => k.length === 4),
-      {polling: 100, timeout: 20000}, ours(`${version}.1`));
+      {polling: 100, timeout: 20000}, ours(next));
     assert.equal(await offline(app), 'Number correct: 0 out of 1 (0%)', 'kept again');
 
     // Where the app cannot be kept, the status line says why.
@@ -159,8 +174,8 @@ for (const engine of ['chromium', 'firefox']) test(`the hosted app in ${engine}`
     }
     host.swType = types.js;
     // The folder's address without its closing slash goes to the one with it.
-    await page.goto(app.slice(0, -1));
-    await page.waitForFunction((to) => location.href === to, {}, app);
+    await page.goto(`${app.slice(0, -1)}?from=lms#top`);
+    await page.waitForFunction((to) => location.href === to, {}, `${app}?from=lms#top`);
     await open(pathToFileURL(resolve(dir, 'index.html')).href);
     assert.equal(await play(page), 'Number correct: 0 out of 1 (0%)', 'from disk');
     assert.deepEqual(errors.filter((e) => !e.startsWith(`http://localhost:${port}`)), []);
