@@ -2,7 +2,8 @@
 // Chromium, navigation to the prompt beside a static page holding the same
 // text (taking turns, medians), from disk, and served gzip-compressed over
 // http to a slow device (CPU 6 times slower, 400 kbit/s, 400 ms round trip);
-// and in each engine the time from the keydown
+// a tab of many kept runs brought back after a reload; and in each engine
+// the time from the keydown
 // of Enter to the verdict in the page and to the frame that shows it, at the
 // first questions and at question 2000 (medians of the first and the last
 // 100). Prints figures; asserts nothing.
@@ -108,7 +109,59 @@ async function slowDevice() {
   console.log(`chromium, slow device: prompt after ${d.toFixed(0)} ms, static page ${s.toFixed(0)} ms, ${(d / s).toFixed(2)} times`);
 }
 
+// A tab that kept 12 runs of 5000 answers (the last unfinished), played into
+// the page once and kept 11 times over: from the load event to the frame
+// that shows the field ready again, and to the last run back, medians of 5.
+async function bringBack() {
+  const browser = await launchChromium(), page = (await browser.pages())[0];
+  await page.goto(url);
+  const play = (finish) => page.evaluate(async (finish) => {
+    const field = document.getElementById('line'), form = document.getElementById('console');
+    while (field.disabled) await new Promise((done) => setTimeout(done, 10));
+    const send = (text) => { field.value = text; form.requestSubmit(); };
+    send('5000');
+    for (let i = 0; i < 5000; i++) send('x');
+    if (finish) send('');
+    await new Promise((done) => setTimeout(done, 500));
+    if (finish) document.getElementById('again').click();
+  }, finish);
+  await play(true);
+  await play(false);
+  await page.evaluate(() => {
+    const key = (i) => `iondrill ${location.pathname} ${i}`, [done, open] = [0, 1].map((i) => sessionStorage.getItem(key(i)));
+    for (let i = 0; i < 11; i++) sessionStorage.setItem(key(i), done);
+    sessionStorage.setItem(key(11), open);
+    sessionStorage.setItem(key('runs'), '12');
+    Storage.prototype.setItem = () => {}; // the page going away keeps nothing over these
+  });
+  await page.evaluateOnNewDocument(() => {
+    window.addEventListener('load', () => {
+      const start = performance.now(), field = document.getElementById('line');
+      new MutationObserver((_, seen) => {
+        if (field.disabled) return;
+        seen.disconnect();
+        requestAnimationFrame(() => { window.ready = performance.now() - start; });
+      }).observe(field, {attributes: true});
+      new MutationObserver((_, seen) => {
+        if (document.querySelectorAll('#log > .run').length < 12) return;
+        seen.disconnect();
+        window.all = performance.now() - start;
+      }).observe(document.getElementById('log'), {childList: true});
+    });
+  });
+  const times = [];
+  for (let i = 0; i < 5; i++) {
+    await page.reload();
+    await page.waitForFunction(() => window.ready && window.all, {polling: 50, timeout: 120000});
+    times.push(await page.evaluate(() => [window.ready, window.all]));
+  }
+  await browser.close();
+  const [ready, all] = [0, 1].map((k) => median(times.map((t) => t[k])).toFixed(0));
+  console.log(`chromium, 12 kept runs of 5000 answers: ready ${ready} ms after load, all back after ${all} ms`);
+}
+
 if (engines.length === 0 || engines.includes('chromium')) {
+  await bringBack();
   await navigation();
   await slowDevice();
 }

@@ -1,16 +1,20 @@
-# One web page that holds everything: the drill, its console and the
-# licences. The program is built as a WASI command (iondrill.wasm), made
-# JavaScript by wasm2js (iondrill.wasm.mjs), which any browser runs, those
-# that refuse WebAssembly under the page's policy or lack it included; the
-# page's own small loader, web/wasi.js, runs it: emscripten's runtime would
-# be most of what a slow phone downloads. A read of standard input
-# sleeps through Asyncify until the learner sends a line; Asyncify
+# The web build, told here and nowhere else. One web page holds everything:
+# the drill, its console and the licences. The program is built as a WASI
+# command (iondrill.wasm) and made JavaScript by wasm2js
+# (iondrill.wasm.mjs), which browsers run without WebAssembly, so that the
+# page's policy allows neither eval nor WebAssembly and old browsers play it
+# too; the page's own small loader, web/wasi.js, runs it, as emscripten's
+# runtime would be most of what a slow phone downloads. A read of standard
+# input sleeps through Asyncify until the learner sends a line; Asyncify
 # instruments only the functions on the way from _start to that read
 # (web/asyncify-only.json, by wildcard where a name would restate the code).
 # A function missing from the list stops the first read, which the page's
 # tests see; a name that matches nothing fails the link. Without exceptions
 # and type information the program behaves the same here (a failed
-# allocation aborts either way) and is smaller.
+# allocation aborts either way) and is smaller. cmake/scripts/web-page.py
+# then puts the page together: the template, the drill in the loader, the
+# console's parts, each script minified by terser, the licences, and a
+# policy that names each script and style by its hash.
 find_program(WASM_OPT wasm-opt REQUIRED)
 find_program(WASM2JS wasm2js REQUIRED)
 find_program(TERSER terser REQUIRED)

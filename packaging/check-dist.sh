@@ -9,11 +9,12 @@
 # Chromium and Firefox, and offline in old Chromium builds. The dialogue tests drive every program, an emulated one through a
 # wrapper that execs qemu, the page through a relay that types into it.
 # Leaves the machine as it found it, also when a check fails. Needs root (it installs the .deb and uses chroot), the Debian
-# packages that `tools/deps ci` installs and the tests' npm packages
-# (npm ci --prefix tests/web).
+# packages that `tools/deps ci` installs, the tests' npm packages
+# (npm ci --prefix tests/web) and the web preset's build, for the app's next
+# release (build-web/app-next).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-version=$(git show HEAD:CMakeLists.txt | sed -n 's/^project(iondrill VERSION \([^ ]*\) .*/\1/p')
+version=$(packaging/version.sh)
 apt=(apt-get -y -q -o DPkg::Lock::Timeout=600)
 if dpkg-query -W -f '${db:Status-Status}' iondrill 2>/dev/null | grep -q installed; then
     echo "check-dist: iondrill is installed already; remove it first" >&2
@@ -163,7 +164,8 @@ web_page() {
 web_zip() {
     local zip=dist/iondrill-$version-web.zip
     (cd "$tmp" && unzip -q "$OLDPWD/$zip")
-    timeout 300 node tests/web/app_test.mjs "$tmp/iondrill" >"$tmp/app.log" 2>&1 || { cat "$tmp/app.log" >&2; fail "the app checks failed"; }
+    cmake -DAPP="$tmp/iondrill" -P tests/checks/app_hashes.cmake >/dev/null || fail "$zip: sw.js does not name each file by its hash"
+    timeout 300 node tests/web/app_test.mjs "$tmp/iondrill" build-web/app-next >"$tmp/app.log" 2>&1 || { cat "$tmp/app.log" >&2; fail "the app checks failed"; }
     pass "$zip installs, runs offline and updates in Chromium and Firefox, runs offline in Chromium 64, 72 and 92, and plays from disk"
 }
 

@@ -4,7 +4,7 @@
 #   iondrill_VERSION_{amd64,arm64,armhf}.deb               Debian packages
 #   iondrill-VERSION-linux-{x86_64,arm64,armv6}.tar.gz     static programs, any Linux
 #   iondrill-VERSION-windows-x86_64.zip                    Windows (MinGW-w64)
-#   iondrill-VERSION.html                                  any browser (emscripten)
+#   iondrill-VERSION.html                                  a web browser (emscripten)
 #   iondrill-VERSION-web.zip                               the same as a web app, to host
 # Every file's time is the commit's, so two runs of the same commit give the
 # same bytes, wherever they run. Builds in a temporary folder, removed after.
@@ -12,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-version=$(git show HEAD:CMakeLists.txt | sed -n 's/^project(iondrill VERSION \([^ ]*\) .*/\1/p')
+version=$(packaging/version.sh)
 debversion=$(git show HEAD:debian/changelog | dpkg-parsechangelog -l - -S Version)
 if [ "$version" != "$debversion" ]; then
     echo "dist.sh: CMakeLists.txt says $version but debian/changelog says $debversion" >&2

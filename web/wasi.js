@@ -1,7 +1,5 @@
-// Runs the drill, compiled to WebAssembly as a WASI command and made
-// JavaScript from it by wasm2js, in the page: any browser runs it, those
-// that refuse WebAssembly under the page's policy or predate it included.
-// runDrill(write, read, now) starts one run in a fresh instance: the
+// Runs the drill, a WASI command made JavaScript (see cmake/web.cmake), in
+// the page. runDrill(write, read, now) starts one run in a fresh instance: the
 // program's state starts anew each time. Output goes to write(fd, bytes) as
 // it is written; a read of standard input calls read(max, deliver), and
 // deliver(bytes) hands over at most max bytes, none meaning end of input; the
