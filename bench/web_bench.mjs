@@ -14,7 +14,7 @@ import {join, resolve} from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {gzipSync} from 'node:zlib';
 import {createServer} from 'node:http';
-import {launchChromium, openPage, sleep} from '../tests/web/drivers.mjs';
+import {PROMPT, launch, openPage, sleep} from '../tests/web/drivers.mjs';
 
 const [path, ...engines] = process.argv.slice(2);
 const url = pathToFileURL(resolve(path)).href;
@@ -23,7 +23,6 @@ const kib = (n) => `${(n / 1024).toFixed(1)} KiB`;
 const html = readFileSync(path);
 console.log(`page: ${kib(html.length)} raw, ${kib(gzipSync(html, {level: 9}).length)} gzipped`);
 
-const PROMPT = 'Write the symbols and charges for the ions.\n\nHow many questions? ';
 const prompted = () => (document.getElementById('log') || document.body).textContent.endsWith('questions? ');
 async function navigation() {
   const dir = mkdtempSync(join(tmpdir(), 'iondrill-bench-'));
@@ -90,7 +89,7 @@ async function slowDevice() {
   });
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
   const base = `http://127.0.0.1:${server.address().port}`;
-  const browser = await launchChromium();
+  const browser = await launch('chromium');
   const page = await browser.newPage();
   await page.emulateCPUThrottling(6);
   await page.emulateNetworkConditions({download: 400 * 1000 / 8, upload: 400 * 1000 / 8, latency: 400});
@@ -113,7 +112,7 @@ async function slowDevice() {
 // the page once and kept 11 times over: from the load event to the frame
 // that shows the field ready again, and to the last run back, medians of 5.
 async function bringBack() {
-  const browser = await launchChromium(), page = (await browser.pages())[0];
+  const browser = await launch('chromium'), page = (await browser.pages())[0];
   await page.goto(url);
   const play = (finish) => page.evaluate(async (finish) => {
     const field = document.getElementById('line'), form = document.getElementById('console');

@@ -16,7 +16,7 @@ import {tmpdir} from 'node:os';
 import {basename, join, resolve} from 'node:path';
 import {after, test} from 'node:test';
 import {pathToFileURL} from 'node:url';
-import {launchChromium, launchFirefox, openPage} from './drivers.mjs';
+import {launch, openPage, score, until} from './drivers.mjs';
 
 const [dir, nextDir] = process.argv.slice(2);
 const base = '/chemistry/iondrill/';
@@ -25,15 +25,16 @@ const types = {html: 'text/html', js: 'text/javascript', webmanifest: 'applicati
 const release = (folder) => /prefix \+ '([^']+)'/.exec(readFileSync(join(folder, 'sw.js'), 'utf8'))[1];
 const [version, next] = [release(dir), release(nextDir)];
 
-// A whole drill of one question, typed; returns the score line.
+// A whole drill of one question, typed and answered wrong; returns the score line once it shows.
 async function play(page) {
   await page.waitForFunction(() => /\? $/.test(document.querySelector('#log > .run:last-of-type').textContent));
   for (const line of ['1', 'x']) {
     await page.type('#line', line);
     await page.keyboard.press('Enter');
   }
-  await page.waitForFunction(() => /Number correct/.test(document.querySelector('#log > .run:last-of-type').textContent));
-  return page.evaluate(() => /Number correct: .*/.exec(document.getElementById('log').textContent)[0]);
+  await page.waitForFunction((won) => document.querySelector('#log > .run:last-of-type').textContent.includes(won), {},
+    score(0, 1));
+  return score(0, 1);
 }
 
 // Files of the folder that are not the app's: a text, and the icon a browser asks for beside it.
@@ -69,9 +70,8 @@ for (const engine of ['chromium', 'firefox']) test(`the hosted app in ${engine}`
   reset();
   const profile = mkdtempSync(join(tmpdir(), 'iondrill-app-'));
   // school.test stands for a school's own address on plain http: no secure context.
-  const browser = engine === 'chromium'
-    ? await launchChromium({userDataDir: profile, args: ['--host-resolver-rules=MAP school.test 127.0.0.1']})
-    : await launchFirefox({userDataDir: profile, extraPrefsFirefox: {'network.dns.localDomains': 'school.test'}});
+  const browser = await launch(engine, {userDataDir: profile, chromiumArgs: ['--host-resolver-rules=MAP school.test 127.0.0.1'],
+    firefoxPrefs: {'network.dns.localDomains': 'school.test'}});
   const errors = [];
   // A tab of its own at `to`, as a learner opens the app (a tab takes up its own earlier runs).
   let page = null;
@@ -115,7 +115,7 @@ for (const engine of ['chromium', 'firefox']) test(`the hosted app in ${engine}`
     await page.reload();
     assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'no worker keeps the app');
     for (const to of [app, `${app}index.html`, `${app}?from=classroom`]) {
-      assert.equal(await offline(to), 'Number correct: 0 out of 1 (0%)', `with the host down: ${to}`);
+      assert.equal(await offline(to), score(0, 1), `with the host down: ${to}`);
     }
 
     // Another app of the school's, and another copy of this one, on the same host.
@@ -128,7 +128,7 @@ for (const engine of ['chromium', 'firefox']) test(`the hosted app in ${engine}`
       ['half uploaded', ['index.html'], [], []], ['a file failing', [], [], ['icon-512.png']]]) {
       Object.assign(host, {next: true, stale, cut, failing});
       assert.equal(await update(), 'redundant', what);
-      assert.equal(await offline(app), 'Number correct: 0 out of 1 (0%)', `${what}, then with the host down`);
+      assert.equal(await offline(app), score(0, 1), `${what}, then with the host down`);
       assert.deepEqual(await shown(), [version, ''], what);
     }
     // The whole release is taken up by loads alone, though the host lets
@@ -161,7 +161,7 @@ for (const engine of ['chromium', 'firefox']) test(`the hosted app in ${engine}`
     await page.reload();
     await page.waitForFunction((name) => caches.open(name).then((c) => c.keys()).then((k) => k.length === 4),
       {polling: 100, timeout: 20000}, ours(next));
-    assert.equal(await offline(app), 'Number correct: 0 out of 1 (0%)', 'kept again');
+    assert.equal(await offline(app), score(0, 1), 'kept again');
 
     // Where the app cannot be kept, the status line says why.
     host.swType = 'text/plain';
@@ -170,14 +170,14 @@ for (const engine of ['chromium', 'firefox']) test(`the hosted app in ${engine}`
       await open(to);
       await page.waitForFunction(() => document.getElementById('status').textContent);
       assert.match((await shown())[1], new RegExp(`^This page will not work offline: ${why}`), to);
-      assert.equal(await play(page), 'Number correct: 0 out of 1 (0%)', to);
+      assert.equal(await play(page), score(0, 1), to);
     }
     host.swType = types.js;
     // The folder's address without its closing slash goes to the one with it.
     await page.goto(`${app.slice(0, -1)}?from=lms#top`);
     await page.waitForFunction((to) => location.href === to, {}, `${app}?from=lms#top`);
     await open(pathToFileURL(resolve(dir, 'index.html')).href);
-    assert.equal(await play(page), 'Number correct: 0 out of 1 (0%)', 'from disk');
+    assert.equal(await play(page), score(0, 1), 'from disk');
     assert.deepEqual(errors.filter((e) => !e.startsWith(`http://localhost:${port}`)), []);
   } finally {
     await browser.close();
@@ -197,10 +197,8 @@ test('the hosted app in old Chromium builds', {timeout: 120000}, async () => {
       host.down = true;
       await tab.goto(app);
       for (const line of ['1', 'x']) await tab.send(line);
-      for (let i = 0; !/\(0%\)\n$/.test(await tab.run(() => document.getElementById('log').textContent)); i++) {
-        assert.ok(i < 500, `${old}: no score with the host down`);
-        await new Promise((done) => setTimeout(done, 10));
-      }
+      await until(`${old}: the score with the host down`, async () =>
+        (await tab.run(() => document.getElementById('log').textContent)).endsWith(`${score(0, 1)}\n`));
       host.down = false;
     } finally {
       await tab.close();

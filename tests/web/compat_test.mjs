@@ -121,9 +121,11 @@ function uses(files) {
     }
   };
   const policy = (text, where) => {
-    for (const directive of text.split(';').map(d => d.trim().split(/\s+/))) {
-      const [name, ...sources] = directive;
+    const directives = text.split(';').map(d => d.trim().split(/\s+/));
+    for (const [name, ...sources] of directives) {
       if (!use(`${CSP}.${name}`, where)) unknown.push(name);
+      // worker-src degrades only with child-src beside it
+      if (name === 'worker-src' && !directives.some(d => d[0] === 'child-src')) alone.add(`${CSP}.${name}`);
       for (const s of sources.filter(s => /^'[a-z-]+'$/.test(s) && !/^'(self|none)'$/.test(s))) {
         const k = s.slice(1, -1);
         use(`${CSP}.${name}.${k}`, where) || use(`${CSP}.${k}`, where) || unknown.push(s);
@@ -190,6 +192,7 @@ const NEWER = [
   ['a.html', '<dialog open></dialog>'],
   ['a.html', '<input inputmode="numeric">'],
   ['a.html', `<meta http-equiv="Content-Security-Policy" content="script-src 'wasm-unsafe-eval'">`],
+  ['a.html', `<meta http-equiv="Content-Security-Policy" content="worker-src 'self'">`], // no child-src
 ];
 for (const [where, text] of NEWER) {
   let refused;

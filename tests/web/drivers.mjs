@@ -1,10 +1,13 @@
-// Opens a page in one of the browsers that the web tests and the benchmark
-// use: from Debian's packages, chromium and firefox through puppeteer-core,
-// and webkit, WebKitGTK's MiniBrowser, through its own WebDriver spoken over
-// plain HTTP; old Chromium builds (chromium-64, chromium-72, chromium-92),
-// which npm packages carry, through the DevTools protocol itself. A page gives run(fn, arg) in the page, key('Enter'
-// or 'Ctrl-D') to the focused element (in webkit, to the field), goto(url),
-// close() and, but in webkit, newTab(url) in place of the tab.
+// What the web tests and the benchmark share: the drill's words as the
+// tests expect them; until(), the one wait; and the browsers. launch() starts
+// chromium or firefox from Debian's packages through puppeteer-core;
+// openPage() opens a page in those, in webkit (WebKitGTK's MiniBrowser,
+// through its own WebDriver spoken over plain HTTP) or in an old Chromium
+// build that an npm package carries (chromium-64, chromium-72, chromium-92),
+// through the DevTools protocol itself. A page gives run(fn, arg) in the
+// page, key('Enter' or 'Ctrl-D') to the focused element (in webkit, to the
+// field), send(line), goto(url), close() and, in chromium and firefox,
+// viewport(width, height) and newTab(url) in place of the tab.
 import {spawn} from 'node:child_process';
 import {existsSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -12,31 +15,39 @@ import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {brotliDecompressSync} from 'node:zlib';
 
-const FLAGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+export const PROMPT = 'Write the symbols and charges for the ions.\n\nHow many questions? ';
+export const WRONG = 'Incorrect; correct answer is ';
+export const score = (right, of) => `Number correct: ${right} out of ${of} (${Math.floor((100 * right) / of)}%)`;
+
 export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
-// Chromium through puppeteer-core, for what the drivers do not offer (a
-// profile on disk, throttling): the one CMake found (CHROMIUM), or Debian's.
-// puppeteer-core resolves from this folder's node_modules.
-export async function launchChromium(options = {}) {
-  const puppeteer = (await import('puppeteer-core')).default;
-  return puppeteer.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
-    ...options, args: [...FLAGS, ...(options.args || [])]});
+// Calls `check` until it gives something true, which it returns; throws
+// after `ms`, with `what` and `why()` (what was seen instead) in the message.
+export async function until(what, check, ms = 5000, why = async () => '') {
+  for (const deadline = Date.now() + ms; ;) {
+    const got = await check();
+    if (got) return got;
+    if (Date.now() > deadline) throw new Error(`${what}: not within ${ms} ms. ${await why()}`);
+    await sleep(10);
+  }
 }
 
-// Firefox ESR, as launchChromium.
-export async function launchFirefox(options = {}) {
+const FLAGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+// Chromium or Firefox (`engine`) through puppeteer-core: the one CMake found
+// (CHROMIUM, FIREFOX) or Debian's, headless unless `options` say otherwise.
+// `options.chromiumArgs` go to Chromium alone, `options.firefoxPrefs` to Firefox.
+export async function launch(engine, {chromiumArgs = [], firefoxPrefs = {}, ...options} = {}) {
   const puppeteer = (await import('puppeteer-core')).default;
-  return puppeteer.launch({browser: 'firefox', executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
-    headless: true, ...options});
+  return puppeteer.launch(engine === 'firefox'
+    ? {browser: 'firefox', executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr', headless: true,
+      extraPrefsFirefox: firefoxPrefs, ...options}
+    : {executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, ...options,
+      args: [...FLAGS, ...chromiumArgs]});
 }
 
-async function puppeteerDriver(browser, url) {
-  const puppeteer = (await import('puppeteer-core')).default;
-  const b = browser === 'firefox'
-    ? await launchFirefox()
-    : await launchChromium();
+async function puppeteerDriver(engine, url) {
+  const b = await launch(engine);
   let page = (await b.pages())[0] || await b.newPage();
   await page.goto(url);
   return {
@@ -83,10 +94,9 @@ async function startDriver(env, children) {
     const port = 4444 + ((process.pid + attempt * 211) % 1000), base = `http://127.0.0.1:${port}`;
     const driver = spawn('/usr/bin/WebKitWebDriver', [`--port=${port}`], {detached: true, stdio: 'ignore', env});
     children.push(driver);
-    for (let i = 0; i < 800 && driver.exitCode === null; i++) {
-      if (await fetch(base + '/status').then((r) => r.ok, () => false)) return base;
-      await sleep(25);
-    }
+    const up = await until('WebKitWebDriver', () => driver.exitCode !== null ||
+      fetch(base + '/status').then((r) => r.ok, () => false), 20000).catch(() => false);
+    if (up && driver.exitCode === null) return base;
   }
   throw new Error('WebKitWebDriver did not start');
 }
@@ -149,12 +159,8 @@ async function devtoolsDriver(name, url) {
     let err = '';
     chrome.stderr.on('data', (d) => { err += d; const m = /ws:\/\/[\d.]+:(\d+)\//.exec(err); if (m) done(m[1]); });
   });
-  let target; // the first tab, which may come a moment after the protocol
-  for (let i = 0; !(target = (await (await fetch(`http://127.0.0.1:${port}/json/list`)).json())
-    .find((t) => t.type === 'page')); i++) {
-    if (i > 500) throw new Error(`${name}: no tab`);
-    await sleep(20);
-  }
+  const target = await until(`${name}'s first tab`, async () => // it may come a moment after the protocol
+    (await (await fetch(`http://127.0.0.1:${port}/json/list`)).json()).find((t) => t.type === 'page'), 10000);
   const socket = new WebSocket(target.webSocketDebuggerUrl), pending = new Map();
   await new Promise((done) => socket.once('open', done));
   socket.on('message', (m) => {
@@ -175,9 +181,8 @@ async function devtoolsDriver(name, url) {
   };
   const goto = async (to) => {
     await call('Page.navigate', {url: to});
-    while (await run(() => document.readyState !== 'complete' || !document.getElementById('line')).catch(() => true)) {
-      await sleep(20);
-    }
+    await until(`${name}: ${to}`, () => run(() => document.readyState === 'complete' && !!document.getElementById('line'))
+      .catch(() => false), 20000);
   };
   await goto(url);
   // A key as the keyboard sends it, to the focused element.

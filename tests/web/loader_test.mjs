@@ -6,6 +6,7 @@
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
+import {PROMPT} from './drivers.mjs';
 
 const html = readFileSync(process.argv[2], 'utf8');
 const script = html.split('<script>').find((s) => s.includes('var runDrill')).split('</script>')[0];
@@ -29,7 +30,8 @@ test('the loader', {timeout: 30000}, async () => {
   const second = 1765000000000;
   const [status, whole] = await run(second, '4\nFe3+\nx\n', 1 << 20);
   assert.equal(status, 0);
-  assert.match(whole, /^Write the symbols and charges for the ions\.\n\nHow many questions\? \n\S[^[]*$/);
+  assert.ok(whole.startsWith(PROMPT));
+  assert.match(whole.slice(PROMPT.length), /^\n\S[^[]*$/); // a question, and nothing on standard error
   for (const [what, now, input, piece, same] of [
     ['a byte at a time', second, '4\nFe3+\nx\n', 1, true],
     ['later in the same second', second + 999, '4\nFe3+\nx\n', 1 << 20, true],

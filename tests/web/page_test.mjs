@@ -14,11 +14,12 @@ import {resolve} from 'node:path';
 import {test} from 'node:test';
 import {isDeepStrictEqual} from 'node:util';
 import {pathToFileURL} from 'node:url';
-import {openPage, sleep} from './drivers.mjs';
+import {PROMPT, WRONG, openPage, score, until as wait} from './drivers.mjs';
 
 const html = readFileSync(process.argv[2]);
 const axe = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
-const PROMPT = 'Write the symbols and charges for the ions.\n\nHow many questions? ';
+// The log's last line is `text`.
+const last = (text) => new RegExp(`${text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}\n$`);
 
 const engines = (process.env.IONDRILL_ENGINES || 'chromium').split(' ');
 
@@ -28,13 +29,8 @@ const engines = (process.env.IONDRILL_ENGINES || 'chromium').split(' ');
 // status line, the field off and the focus on "Start again".
 function watch(page) {
   const log = () => page.run(() => document.querySelector('#log > .run:last-of-type')?.textContent);
-  const settled = async (what, fn, want, arg) => {
-    let got;
-    for (const deadline = Date.now() + 5000; !isDeepStrictEqual(got = await page.run(fn, arg), want);) {
-      assert.ok(Date.now() < deadline, `${what}: ${JSON.stringify(got)}; the log reads ${JSON.stringify(await log())}`);
-      await sleep(10);
-    }
-  };
+  const settled = (what, fn, want, arg) => wait(what, async () => isDeepStrictEqual(await page.run(fn, arg), want), 5000,
+    async () => `${JSON.stringify(await page.run(fn, arg))}; the log reads ${JSON.stringify(await log())}`);
   const until = (what, pattern) => settled(what, (p) => new RegExp(p).test(
     document.querySelector('#log > .run:last-of-type')?.textContent), true, pattern.source);
   const ended = (status = 'The drill has ended.') => settled('the end', () => ({
@@ -66,10 +62,10 @@ test('the page as a learner meets it', {timeout: 60000}, async () => {
     assert.deepEqual(await violations(), [], 'at the prompt');
     await page.send('2');
     await page.send('x');
-    await until('a verdict', /Incorrect; correct answer is \S+\n\n.+\n$/);
+    await until('a verdict', new RegExp(`${WRONG}\\S+\n\n.+\n$`));
     assert.deepEqual(await violations(), [], 'after a verdict');
     await page.send('x');
-    await until('the score', /Number correct: 0 out of 2 \(0%\)\n$/);
+    await until('the score', last(score(0, 2)));
     await page.send('');
     await until('the end', /\(0%\)\n\n$/);
     await ended();
@@ -80,9 +76,9 @@ test('the page as a learner meets it', {timeout: 60000}, async () => {
     assert.equal(await log(), PROMPT);
     // The end stays until the new run's first line: hiding the focused
     // button would leave a screen reader behind.
-    const restart = () => page.run(() => [document.activeElement.id, document.getElementById('ended').hidden,
+    const restart = () => page.run((score) => [document.activeElement.id, document.getElementById('ended').hidden,
       document.getElementById('status').textContent, document.querySelectorAll('#log > hr + .run').length,
-      /Number correct: 0 out of 2 \(0%\)\n\n/.test(document.getElementById('log').textContent)]);
+      document.getElementById('log').textContent.includes(`${score}\n\n`)], score(0, 2));
     assert.deepEqual(await restart(), ['line', false, 'The drill has ended.', 1, true], 'as the new run starts');
 
     // Ctrl-D sends what is typed, without a line break, and ends the input;
@@ -96,7 +92,7 @@ test('the page as a learner meets it', {timeout: 60000}, async () => {
       window.addEventListener('keydown', (e) => { window.ctrlDTaken = e.ctrlKey && e.defaultPrevented; });
     });
     await page.key('Ctrl-D');
-    await until('the score', /x?Incorrect; correct answer is \S+\n\nNumber correct: 0 out of 1 \(0%\)\n$/);
+    await until('the score', new RegExp(`x?${WRONG}\\S+\n\n${last(score(0, 1)).source}`));
     await ended();
     assert.deepEqual(await page.run(() => {
       const kbds = [...document.querySelectorAll('#log > .run:last-of-type kbd')];
@@ -117,9 +113,9 @@ test('the page as a learner meets it', {timeout: 60000}, async () => {
       field.value = 'x';
       form.requestSubmit();
     });
-    await until('a queued answer judged', /\nIncorrect; correct answer is \S+\n\n[^\n]+\n$/);
+    await until('a queued answer judged', new RegExp(`\n${WRONG}\\S+\n\n[^\n]+\n$`));
     await page.send('x');
-    await until('the score', /\nNumber correct: 0 out of 2 \(0%\)\n$/);
+    await until('the score', last(score(0, 2)));
     await page.send('');
     await ended();
     // A paste with line breaks (CR, CRLF) goes in place of the selection:
@@ -186,10 +182,7 @@ test('the page is locked down', {timeout: 120000}, async () => {
         document.addEventListener('securitypolicyviolation', (e) => window.breaches.push(e.violatedDirective));
         document.getElementById('again').click(); // a new instance, loaded as at the start
       });
-      for (let i = 0; !(await page.run(() => /\? $/.test(document.getElementById('log').textContent))); i++) {
-        assert.ok(i < 500, `${engine}: no prompt`);
-        await sleep(10);
-      }
+      await wait(`${engine}: the prompt`, () => page.run(() => /\? $/.test(document.getElementById('log').textContent)));
       assert.deepEqual(await page.run(() => window.breaches), [], engine);
     } finally {
       await page.close();
@@ -233,7 +226,7 @@ test('a reload loses nothing', {timeout: 120000}, async () => {
       await reload();
       await page.run(() => { document.getElementById('line').value = ''; });
       await send(answers[1], answers[2]);
-      await until('the score', /Number correct: 3 out of 3 \(100%\)\n$/);
+      await until('the score', last(score(3, 3)));
       await send('');
       await ended();
       await reload();

@@ -14,10 +14,10 @@ import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
 import {test} from 'node:test';
 import {pathToFileURL} from 'node:url';
-import {display, launchChromium, launchFirefox, sleep} from './drivers.mjs';
+import {PROMPT, display, launch, until} from './drivers.mjs';
 
 const DRILL = /How many questions|correct answer|Correct\.|Number correct|The drill has ended/;
-const PROMPT = /^Write the symbols and charges for the ions\. How many questions\?$/;
+const spokenPrompt = PROMPT.replace(/\s+/g, ' ').trim();
 const quoted = (text) => text.replace(/\W/g, '\\$&');
 
 for (const engine of (process.env.IONDRILL_SR_ENGINES || 'firefox chromium').split(' ')) {
@@ -45,22 +45,18 @@ for (const engine of (process.env.IONDRILL_SR_ENGINES || 'firefox chromium').spl
     // pattern) after its first `from` utterances; gives what it spoke.
     const heard = async (want, from = 0) => {
       const match = (u) => (want.test ? want.test(u) : u === want);
-      for (const deadline = Date.now() + 20000; !spoken().slice(from).some(match);) {
-        assert.ok(Date.now() < deadline, `${engine}: never spoken: ${want}; spoken: ${JSON.stringify(spoken().slice(from))}`);
-        await sleep(50);
-      }
-      return spoken().slice(from).find(match);
+      return until(`${engine}: ${want} spoken`, () => spoken().slice(from).find(match), 20000,
+        () => `spoken: ${JSON.stringify(spoken().slice(from))}`);
     };
     const x = (...args) => execFileSync('xdotool', args, {env});
     await heard('Screen reader on.');
-    const browser = engine === 'firefox'
-      ? await launchFirefox({headless: false, env})
-      : await launchChromium({headless: false, env, defaultViewport: null, args: ['--force-renderer-accessibility']});
+    const browser = await launch(engine, {headless: false, env, defaultViewport: null,
+      chromiumArgs: ['--force-renderer-accessibility']});
     try {
       const page = (await browser.pages())[0];
       await page.goto(pathToFileURL(resolve(process.argv[2])).href);
       await page.evaluate(() => { Date.now = () => 1765000000000; }); // both runs draw the same questions
-      const expected = [await heard(PROMPT)];
+      const expected = [await heard(spokenPrompt)];
       // A click puts the keyboard in the page, as a learner's first Tab or click would.
       const [left, top] = await page.evaluate(() => {
         const r = document.getElementById('line').getBoundingClientRect();
@@ -86,7 +82,7 @@ for (const engine of (process.env.IONDRILL_SR_ENGINES || 'firefox chromium').spl
       }
       assert.match(expected.at(-1), / Number correct: 0 out of 3 \(0%\)$/);
       await heard(/^Start again push button/, await say('', 'The drill has ended.'));
-      await say('', PROMPT); // Enter on "Start again"
+      await say('', spokenPrompt); // Enter on "Start again"
       await say('3', /^3 \S/);
       await say(answers[0], new RegExp(`^${quoted(answers[0])} Correct\\. \\S`));
       await say(answers[1].toLowerCase(), new RegExp(`^${quoted(answers[1].toLowerCase())} Close; correct answer is`));
