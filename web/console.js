@@ -11,6 +11,70 @@ var LOST = 'Not every answer this tab had could be brought back, so a new run ha
 var EARLIER = 'Some earlier runs of this tab could not be brought back.';
 var UNKEPT = 'This browser does not let the page keep your answers: a reload would lose them.';
 
+// What is typed, waiting for the drill's reads as at a terminal: add(text),
+// end() for the end of input; read(max, deliver) hands over at most max
+// bytes, at once or once something is typed, and none at all once the input
+// has ended; idle() while nothing waits to be read.
+function typedInput() {
+  var typed = new Uint8Array(0), ended = false, reader = null;
+  function feed() {
+    if (reader && (typed.length || ended)) {
+      var read = reader, bytes = typed.subarray(0, read.max);
+      reader = null;
+      typed = typed.subarray(bytes.length);
+      read.deliver(bytes); // the drill may run on from here, and read again
+    }
+  }
+  return {
+    add: function (text) {
+      var bytes = new TextEncoder().encode(text), all = new Uint8Array(typed.length + bytes.length);
+      all.set(typed);
+      all.set(bytes, typed.length);
+      typed = all;
+      feed();
+    },
+    end: function () {
+      ended = true;
+      feed();
+    },
+    read: function (max, deliver) {
+      reader = {max: max, deliver: deliver};
+      feed();
+    },
+    idle: function () { return !typed.length && !ended; },
+  };
+}
+
+// The status line through `view`: the last thing said(text), and, while the
+// tab cannot keep the answers (keeping(false)), that too.
+function statusLine(view, keeping) {
+  var message = '';
+  function show() {
+    view.status([message, keeping ? '' : UNKEPT].filter(Boolean).join(' '));
+  }
+  return {
+    say: function (text) {
+      message = text;
+      show();
+    },
+    keeping: function (ok) {
+      if (ok !== keeping) {
+        keeping = ok;
+        show();
+      }
+    },
+  };
+}
+
+// The clock of a run: the readings in `clock` first, then new ones, kept there.
+function clockOf(clock) {
+  var ticks = 0;
+  return function () {
+    if (ticks === clock.length) clock.push(Date.now());
+    return clock[ticks++];
+  };
+}
+
 // Run number `index` of the tab: the pipe between the drill and the page,
 // and the record of it (see newRecord). A run given a kept record starts
 // `replaying`: its input goes to the drill again and the clock gives the
@@ -24,32 +88,27 @@ function openRun(index, record, env, settled) {
   var self = {number: index, record: record, state: record.events.length ? 'replaying' : 'live',
     show: show, send: send, endInput: endInput, save: save};
   var decoders = {1: new TextDecoder(), 2: new TextDecoder()};
-  var output = '', errors = '', shown = '', flushDue = false, saveDue = false;
-  var typed = new Uint8Array(0), inputEnded = false, reader = null, ticks = 0, log = null, input = '';
+  var output = '', errors = '', shown = '', flushDue = false, saveDue = false, log = null;
+  var input = typedInput(), typed = '', now = clockOf(record.clock);
 
   record.events.forEach(function (e) {
     if (e[0] === 0) shown += e[1];
-    else if (e[0] === 1) input += e[1];
-    else inputEnded = true;
+    else if (e[0] === 1) typed += e[1];
+    else input.end();
   });
-  queue(input);
+  input.add(typed);
 
   function show(to) {
     log = self.log = to;
-    record.events.forEach(function (e) {
-      if (e[0] === 1) log.echo(e[1]);
-      else if (e[0] === 0) log.put(e[1]);
-    });
+    record.events.forEach(function (e) { if (e[0] !== 2) log[e[0] ? 'echo' : 'put'](e[1]); });
   }
 
   // A replay has come to a read with nothing left to give (code null) or to
   // its end: is what the drill wrote what the record shows?
   function settle(code) {
-    output += decoders[1].decode();
-    var end = record.end, same = output === shown &&
+    var end = record.end, same = output + decoders[1].decode() === shown &&
       (code === null ? end === null : end !== null && end[0] === code && end[1] === errors);
     output = '';
-    if (!same) reader = null; // the instance sleeps for good
     self.state = !same ? 'lost' : code === null ? 'live' : 'over';
     settled(same);
   }
@@ -70,11 +129,6 @@ function openRun(index, record, env, settled) {
     env.keep(self);
   }
 
-  function now() {
-    if (ticks === record.clock.length) record.clock.push(Date.now());
-    return record.clock[ticks++];
-  }
-
   // Output goes on the page once per task, not once per write: a run of
   // many queued answers would otherwise spend its time laying out the log.
   function flush() {
@@ -88,60 +142,35 @@ function openRun(index, record, env, settled) {
 
   function write(fd, bytes) {
     var text = decoders[fd].decode(bytes, {stream: true});
-    if (fd !== 1) {
-      errors += text;
-    } else if (text) {
-      output += text;
-      if (!flushDue) {
-        flushDue = true;
-        Promise.resolve().then(flush); // a microtask, in browsers before queueMicrotask too
-      }
-    }
-  }
-
-  // Hands the waiting read what has been typed, up to what it asked for;
-  // nothing at all once the input has ended.
-  function feed() {
-    if (reader && (typed.length || inputEnded)) {
-      var read = reader, bytes = typed.subarray(0, read.max);
-      reader = null;
-      typed = typed.subarray(bytes.length);
-      read.deliver(bytes); // the drill may run on from here, and read again
+    if (fd !== 1) return void (errors += text);
+    output += text;
+    if (text && !flushDue) {
+      flushDue = true;
+      Promise.resolve().then(flush); // a microtask, in browsers before queueMicrotask too
     }
   }
 
   function read(max, deliver) {
-    reader = {max: max, deliver: deliver};
-    if (self.state === 'replaying' && !typed.length && !inputEnded) settle(null);
-    feed();
-  }
-
-  function queue(line) {
-    var bytes = new TextEncoder().encode(line), all = new Uint8Array(typed.length + bytes.length);
-    all.set(typed);
-    all.set(bytes, typed.length);
-    typed = all;
+    if (self.state === 'replaying' && input.idle()) settle(null);
+    if (self.state !== 'lost') input.read(max, deliver); // a lost run's instance sleeps for good
   }
 
   function send(text, endOfLine) {
     var line = text + (endOfLine ? '\n' : '');
-    if (line) {
-      flush();
-      log.echo(line);
-      note([1, line]);
-      queue(line);
-    }
-    feed();
+    if (!line) return;
+    flush();
+    log.echo(line);
+    note([1, line]);
+    input.add(line);
   }
 
   function endInput() {
-    inputEnded = true;
     note([2]);
-    feed();
+    input.end();
   }
 
-  function finish(code) {
-    errors += decoders[2].decode();
+  function finish(code, trap) {
+    errors += decoders[2].decode() + (trap || '');
     if (self.state === 'replaying') return settle(code);
     if (self.state !== 'live') return;
     output += decoders[1].decode();
@@ -152,10 +181,7 @@ function openRun(index, record, env, settled) {
     env.ended(self);
   }
 
-  env.runDrill(write, read, now).then(finish, function (e) {
-    errors += String(e) + '\n';
-    finish(1);
-  });
+  env.runDrill(write, read, now).then(finish, function (e) { finish(1, String(e) + '\n'); });
   return self;
 }
 
@@ -164,7 +190,7 @@ function openRun(index, record, env, settled) {
 function startConsole(view, store, runDrill) {
   var count = 0; // the tab's runs
   var current = null; // the one the learner types into
-  var message = '', keeping = store.usable;
+  var status = statusLine(view, store.usable), say = status.say, kept = status.keeping;
   var env = {
     runDrill: runDrill,
     keep: function (run) { kept(store.keep(run.number, run.record)); },
@@ -175,19 +201,6 @@ function startConsole(view, store, runDrill) {
       say('The drill has ended.' + (run.record.end[0] ? ' It exited with status ' + run.record.end[0] + '.' : ''));
     },
   };
-
-  // The status line: the last thing said, and, while the tab cannot keep
-  // the answers, that too.
-  function say(text) {
-    message = text;
-    view.status([message, keeping ? '' : UNKEPT].filter(Boolean).join(' '));
-  }
-  function kept(ok) {
-    if (ok !== keeping) {
-      keeping = ok;
-      say(message);
-    }
-  }
 
   // A fresh run below the last. The end of the last one stays until the new
   // one's first line is sent: hiding the focused button now would leave a
@@ -214,7 +227,7 @@ function startConsole(view, store, runDrill) {
   // sentence too.
   function restore() {
     var found = store.load(), records = found.records, newest = records.length - 1;
-    if (!keeping) say('');
+    if (!store.usable) say('');
     count = records.length;
     if (newest < 0) return found.lost ? lost(0) : start();
     replay(newest, records[newest], function (run) {

@@ -5,6 +5,87 @@
 // loaded. The hosted app's script says what it has to say through `view`.
 'use strict';
 
+// A run's part of `log`, above the run whose part is `before` (null: at
+// the end), set off from its neighbours by a rule. It grows in blocks: each
+// echoed line begins one, and what the drill writes in reply joins it, so
+// that a screen reader speaks the echo and the verdict as one, in order.
+// Blocks go in chunks of 64 that the page lays out on their own: a new line
+// costs the same however long the log has grown. The echo is inside <kbd>,
+// so that typed text and output stay apart.
+function runLog(log, before, scroll) {
+  var part = document.createElement('div'), block = null, chunk = null;
+  part.className = 'run';
+  if (before) {
+    log.insertBefore(part, before.box);
+    log.insertBefore(document.createElement('hr'), before.box);
+  } else {
+    if (log.lastChild) log.append(document.createElement('hr'));
+    log.append(part);
+  }
+  function add(node, newBlock) {
+    if (!block || newBlock) {
+      if (!chunk || chunk.childElementCount >= 64) {
+        chunk = document.createElement('div');
+        part.append(chunk);
+      }
+      block = document.createElement('div');
+      chunk.append(block);
+    }
+    block.append(node);
+    scroll();
+  }
+  return {
+    box: part,
+    put: function (text) { add(text, false); },
+    echo: function (line) {
+      var kbd = document.createElement('kbd');
+      kbd.textContent = line;
+      add(kbd, true);
+    },
+  };
+}
+
+// What is typed leaves the field as it goes to the drill.
+function take(field) {
+  var text = field.value;
+  field.value = '';
+  return text;
+}
+
+// The learner's input in `field` and on `again`, as a terminal takes it,
+// to `on`: line(text, endOfLine), end(), again(), away().
+function listen(field, again, on) {
+  document.getElementById('console').addEventListener('submit', function (e) {
+    e.preventDefault();
+    on.line(take(field), true);
+  });
+  // Ctrl-D: what is typed goes without a line break, and the input ends.
+  field.addEventListener('keydown', function (e) {
+    if (e.ctrlKey && !e.altKey && !e.metaKey && (e.key === 'd' || e.key === 'D')) {
+      e.preventDefault();
+      on.line(take(field), false);
+      on.end();
+    }
+  });
+  // A paste that holds line breaks: each whole line is sent, and what
+  // follows the last break stays in the field.
+  field.addEventListener('paste', function (e) {
+    var text = e.clipboardData ? e.clipboardData.getData('text/plain') : '';
+    if (!/[\r\n]/.test(text)) return;
+    e.preventDefault();
+    var lines = (field.value.slice(0, field.selectionStart) + text +
+                 field.value.slice(field.selectionEnd)).split(/\r\n|\r|\n/);
+    field.value = lines.pop();
+    lines.forEach(function (line) { on.line(line, true); });
+  });
+  again.addEventListener('click', on.again);
+  // A page put away may never come back: what is typed is kept then too.
+  window.addEventListener('pagehide', on.away);
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') on.away();
+  });
+}
+
 var view = (function () {
   var log = document.getElementById('log');
   var field = document.getElementById('line');
@@ -25,87 +106,6 @@ var view = (function () {
     });
   }
 
-  // A run's part of the log, above the run whose part is `before` (null: at
-  // the end), set off from its neighbours by a rule. It grows in blocks: each
-  // echoed line begins one, and what the drill writes in reply joins it, so
-  // that a screen reader speaks the echo and the verdict as one, in order.
-  // Blocks go in chunks of 64 that the page lays out on their own: a new line
-  // costs the same however long the log has grown. The echo is inside <kbd>,
-  // so that typed text and output stay apart.
-  function runLog(before) {
-    var part = document.createElement('div'), block = null, chunk = null;
-    part.className = 'run';
-    if (before) {
-      log.insertBefore(part, before.box);
-      log.insertBefore(document.createElement('hr'), before.box);
-    } else {
-      if (log.lastChild) log.append(document.createElement('hr'));
-      log.append(part);
-    }
-    function add(node, newBlock) {
-      if (!block || newBlock) {
-        if (!chunk || chunk.childElementCount >= 64) {
-          chunk = document.createElement('div');
-          part.append(chunk);
-        }
-        block = document.createElement('div');
-        chunk.append(block);
-      }
-      block.append(node);
-      scroll();
-    }
-    return {
-      box: part,
-      put: function (text) { add(text, false); },
-      echo: function (line) {
-        var kbd = document.createElement('kbd');
-        kbd.textContent = line;
-        add(kbd, true);
-      },
-    };
-  }
-
-  // What is typed leaves the field as it goes to the drill.
-  function take() {
-    var text = field.value;
-    field.value = '';
-    return text;
-  }
-
-  // The learner's input, as a terminal takes it, to `on`: line(text,
-  // endOfLine), end(), again(), away().
-  function listen(on) {
-    document.getElementById('console').addEventListener('submit', function (e) {
-      e.preventDefault();
-      on.line(take(), true);
-    });
-    // Ctrl-D: what is typed goes without a line break, and the input ends.
-    field.addEventListener('keydown', function (e) {
-      if (e.ctrlKey && !e.altKey && !e.metaKey && (e.key === 'd' || e.key === 'D')) {
-        e.preventDefault();
-        on.line(take(), false);
-        on.end();
-      }
-    });
-    // A paste that holds line breaks: each whole line is sent, and what
-    // follows the last break stays in the field.
-    field.addEventListener('paste', function (e) {
-      var text = e.clipboardData ? e.clipboardData.getData('text/plain') : '';
-      if (!/[\r\n]/.test(text)) return;
-      e.preventDefault();
-      var lines = (field.value.slice(0, field.selectionStart) + text +
-                   field.value.slice(field.selectionEnd)).split(/\r\n|\r|\n/);
-      field.value = lines.pop();
-      lines.forEach(function (line) { on.line(line, true); });
-    });
-    again.addEventListener('click', on.again);
-    // A page put away may never come back: what is typed is kept then too.
-    window.addEventListener('pagehide', on.away);
-    document.addEventListener('visibilitychange', function () {
-      if (document.visibilityState === 'hidden') on.away();
-    });
-  }
-
   // An on-screen keyboard shrinks what is visible: keep the newest line and
   // the field in view.
   if (window.visualViewport) {
@@ -116,8 +116,8 @@ var view = (function () {
   }
 
   return {
-    runLog: runLog,
-    listen: listen,
+    runLog: function (before) { return runLog(log, before, scroll); },
+    listen: function (on) { listen(field, again, on); },
     typed: function () { return field.value; },
     status: function (text) { status.textContent = text; },
     // The field takes the focus, ready for a line; `text` (if given) in it.
