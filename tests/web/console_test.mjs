@@ -30,17 +30,17 @@ class Storage {
 }
 
 // A tab: the page loaded on `storage` (null: none), seen through a stand-in
-// view. Its state in short: the answers echoed in each run, the field, the
-// status line with the console's sentences named.
+// view. Its state in short: the lines echoed in each run (! where it shows
+// its score), the field, the status line with the console's sentences named.
 function tab(storage, runDrill = page.runDrill) {
   let v, on;
   const load = async () => {
     v = {runs: [], field: null, text: '', status: '', errors: ''};
     page.startConsole({
       runLog: (before) => {
-        const box = {echoes: 0};
+        const box = {echoes: 0, text: ''};
         v.runs.splice(before ? v.runs.indexOf(before.box) : v.runs.length, 0, box);
-        return {box, put: () => {}, echo: () => { box.echoes++; }};
+        return {box, put: (text) => { box.text += text; }, echo: () => { box.echoes++; }};
       },
       listen: (handlers) => { on = handlers; },
       typed: () => v.text,
@@ -54,12 +54,17 @@ function tab(storage, runDrill = page.runDrill) {
   };
   const names = [[page.LOST, 'lost'], [page.EARLIER, 'earlier'], [page.UNKEPT, 'unkept'], ['The drill has ended.', 'ended']];
   return {
-    send: async (line) => { v.text = ''; on.line(line, true); await idle(); },
+    // Lines sent in one task ('again' presses Start again), then the drill's turn.
+    send: async (...lines) => {
+      v.text = '';
+      lines.forEach((line) => (line === 'again' ? on.again() : on.line(line, true)));
+      await idle();
+    },
     do: async (what) => { on[what](); await idle(); },
     type: (text) => { v.text = text; },
     leave: () => on.away(), // the page put away
     load,
-    seen: () => `${v.runs.map((r) => r.echoes).join(',')} ${v.field}${v.text && `:${v.text.slice(0, 8)}`} ` +
+    seen: () => `${v.runs.map((r) => r.echoes + (/\(\d+%\)\n/.test(r.text) ? '!' : '')).join(',')} ${v.field}${v.text && `:${v.text.slice(0, 8)}`} ` +
       (names.reduce((s, [sentence, name]) => s.replace(sentence, name), v.status) || '-') + v.errors.trimEnd(),
   };
 }
@@ -74,32 +79,34 @@ const FINISHED = ['2', 'x', 'x', '', 'again', '2', 'x']; // run 0 over, run 1 ha
 // edited once the page is put away, a reload, an input event), then what the
 // tab shows ('see', state).
 for (const [what, steps] of [
-  ['kept, reloaded with a line half typed', [...FINISHED, ['type', 'Fe'], 'reload', ['see', '4,2 on:Fe -']]],
+  ['kept, reloaded with a line half typed', [...FINISHED, ['type', 'Fe'], 'reload', ['see', '4!,2 on:Fe -']]],
   ['refused at an answer: the sentence until a write goes through, and nothing kept is lost',
-    ['3', 'x', 'refuse', 'x', ['see', '3 on unkept'], 'x', ['see', '4 on unkept'], 'reload',
+    ['3', 'x', 'refuse', 'x', ['see', '3 on unkept'], 'x', ['see', '4! on unkept'], 'reload',
       ['see', '2,0 on lost unkept'], 'allow', '1', ['see', '2,1 on -'], 'reload', ['see', '2,1 on -']]],
   ['refused, then room again: nothing lost', ['5', 'x', 'refuse', 'x', 'allow', 'x', ['see', '4 on -'],
     'reload', ['see', '4 on -']]],
   ['refused as the page is put away with a long line typed', ['3', 'x', 'x', ['long', 'y'.repeat(9000)], 'reload',
     ['see', '3,0 on lost']]],
-  ['no storage at all', ['absent', 'reload', ['see', '0 on unkept'], '1', 'x', ['see', '2 on unkept'], 'reload',
+  ['no storage at all', ['absent', 'reload', ['see', '0 on unkept'], '1', 'x', ['see', '2! on unkept'], 'reload',
     ['see', '0 on unkept']]],
-  ['a record with no events', [...FINISHED, ['edit', run(1, (r) => { r.events = []; })], 'reload', ['see', '4,0 on lost']]],
+  ['a record with no events', [...FINISHED, ['edit', run(1, (r) => { r.events = []; })], 'reload', ['see', '4!,0 on lost']]],
   ['a record without its field', [...FINISHED, ['edit', run(1, (r) => { delete r.field; })], 'reload',
-    ['see', '4,0 on lost']]],
-  ['a record cut short', [...FINISHED, ['edit', run(1, '{"events":[[0,')], 'reload', ['see', '4,0 on lost']]],
+    ['see', '4!,0 on lost']]],
+  ['a record cut short', [...FINISHED, ['edit', run(1, '{"events":[[0,')], 'reload', ['see', '4!,0 on lost']]],
   ['a forged error output', [...FINISHED, ['edit', run(0, (r) => { r.end[1] = 'forged'; })], 'reload',
     ['see', '2 on earlier']]],
   ['a forged score', [...FINISHED, ['edit', run(1, (r) => { r.events[2][1] = 'forged'; })], 'reload',
-    ['see', '4,0 on lost'], '1', 'reload', ['see', '4,1 on -']]],
+    ['see', '4!,0 on lost'], '1', 'reload', ['see', '4!,1 on -']]],
   ['a gap', [...FINISHED, ['edit', (s) => { s.setItem('iondrill /p 2', s.getItem('iondrill /p 1')); s.removeItem('iondrill /p 1'); s.setItem('iondrill /p runs', '3'); }],
-    'reload', ['see', '4,0 on lost'], '1', 'reload', ['see', '4,1 on -']]],
+    'reload', ['see', '4!,0 on lost'], '1', 'reload', ['see', '4!,1 on -']]],
   ['an unfinished run before the last', [...FINISHED, ['edit', run(0, (r) => { r.end = null; })], 'reload',
     ['see', '0 on lost']]],
-  ['Start again twice starts one run', ['1', 'x', '', ['do', 'again'], ['do', 'again'], ['see', '3,0 on ended'],
-    'reload', ['see', '3,0 on -']]],
-  ['reload, Start again, reload', ['1', 'x', '', 'reload', ['see', '3 ended ended'], ['do', 'again'], '1', 'reload',
-    ['see', '3,1 on -']]],
+  ['Start again twice starts one run', ['1', 'x', '', ['do', 'again'], ['do', 'again'], ['see', '3!,0 on ended'],
+    'reload', ['see', '3!,0 on -']]],
+  ['reload, Start again, reload', ['1', 'x', '', 'reload', ['see', '3! ended ended'], ['do', 'again'], '1', 'reload',
+    ['see', '3!,1 on -']]],
+  ['lines sent before the drill reads wait their turn', ['1', 'x', '', ['lines', ['again', '2', 'x', 'x', '']],
+    ['see', '3!,4! ended ended']]],
   ['Ctrl-D ends the run', ['2', 'x', ['do', 'end'], ['see', '2 ended ended'], 'reload', ['see', '2 ended ended']]],
 ]) {
   test(what, {timeout: 30000}, async () => {
@@ -112,6 +119,7 @@ for (const [what, steps] of [
       else if (name === 'long') { t.type(arg); storage.refuse = (k, value) => value.includes(arg); }
       else if (name === 'edit') { t.leave(); arg(storage); }
       else if (name === 'type') t.type(arg);
+      else if (name === 'lines') await t.send(...arg);
       else if (name === 'do') await t.do(arg);
       else if (name === 'again') await t.do('again');
       else if (name === 'reload') { if (steps[steps.indexOf(step) - 1]?.[0] !== 'edit') t.leave(); await t.load(); }

@@ -145,10 +145,10 @@ function oldChromium(name) {
   return out;
 }
 
-// An old Chromium, headless, driven through the DevTools protocol over a
-// WebSocket: puppeteer no longer speaks to builds this old.
+// An old Chromium, headless, driven through the DevTools protocol itself
+// (chrome-remote-interface): puppeteer no longer speaks to builds this old.
 async function devtoolsDriver(name, url) {
-  const {WebSocket} = await import('ws');
+  const CDP = (await import('chrome-remote-interface')).default;
   const profile = mkdtempSync(join(tmpdir(), 'iondrill-old-'));
   const chrome = spawn(oldChromium(name), ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run',
     '--remote-debugging-port=0', `--user-data-dir=${profile}`, 'about:blank'], {stdio: ['ignore', 'ignore', 'pipe']});
@@ -160,19 +160,8 @@ async function devtoolsDriver(name, url) {
     chrome.stderr.on('data', (d) => { err += d; const m = /ws:\/\/[\d.]+:(\d+)\//.exec(err); if (m) done(m[1]); });
   });
   const target = await until(`${name}'s first tab`, async () => // it may come a moment after the protocol
-    (await (await fetch(`http://127.0.0.1:${port}/json/list`)).json()).find((t) => t.type === 'page'), 10000);
-  const socket = new WebSocket(target.webSocketDebuggerUrl), pending = new Map();
-  await new Promise((done) => socket.once('open', done));
-  socket.on('message', (m) => {
-    const r = JSON.parse(m), p = pending.get(r.id);
-    pending.delete(r.id);
-    if (p) p(r);
-  });
-  let id = 0;
-  const call = (method, params) => new Promise((done, fail) => {
-    pending.set(++id, (r) => (r.error ? fail(new Error(`${method}: ${r.error.message}`)) : done(r.result)));
-    socket.send(JSON.stringify({id, method, params}));
-  });
+    (await CDP.List({port})).find((t) => t.type === 'page'), 10000);
+  const client = await CDP({port, target}), call = (method, params) => client.send(method, params);
   const run = async (fn, arg) => {
     const r = await call('Runtime.evaluate', {expression: `(${fn})(${JSON.stringify(arg)})`, awaitPromise: true,
       returnByValue: true});
@@ -195,7 +184,7 @@ async function devtoolsDriver(name, url) {
     goto, run,
     key: (k) => (k === 'Enter' ? press('Enter', 'Enter', 13, 0, '\r') : press('d', 'KeyD', 68, 2)),
     close: async () => {
-      socket.close();
+      await client.close();
       const exited = new Promise((done) => chrome.once('exit', done));
       end();
       await exited;

@@ -104,20 +104,6 @@ test('the page as a learner meets it', {timeout: 60000}, async () => {
       };
       return [kbds.map((k) => k.textContent), document.getElementById('line').value, at(0) < at(1), window.ctrlDTaken];
     }), [['1\n', '\u202ex'], '', true, true]);
-    // A new run reads input again, and lines sent before it reads wait their turn.
-    await page.run(() => {
-      const field = document.getElementById('line'), form = document.getElementById('console');
-      document.getElementById('again').click();
-      field.value = '2';
-      form.requestSubmit();
-      field.value = 'x';
-      form.requestSubmit();
-    });
-    await until('a queued answer judged', new RegExp(`\n${WRONG}\\S+\n\n[^\n]+\n$`));
-    await page.send('x');
-    await until('the score', last(score(0, 2)));
-    await page.send('');
-    await ended();
     // A paste with line breaks (CR, CRLF) goes in place of the selection:
     // each whole line is sent, each echoed after the question it answers, and
     // the rest stays typed.
