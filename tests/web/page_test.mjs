@@ -178,8 +178,8 @@ test('the page is locked down', {timeout: 120000}, async () => {
 
 // A reload mid-run and after the end brings every run back as it was, the
 // field's text with it, and the run goes on with its earlier answers
-// counted; a new tab starts clean; a full store is said. (What a store
-// refused, tampered with or cut short brings back: console_test.mjs.)
+// counted; a new tab starts clean. (What a store refused, full, tampered
+// with or cut short brings back: node_test.mjs.)
 test('a reload loses nothing', {timeout: 120000}, async () => {
   for (const engine of engines.filter((e) => e !== 'webkit')) {
     const url = pathToFileURL(resolve(process.argv[2])).href, page = await openPage(url, engine);
@@ -220,10 +220,6 @@ test('a reload loses nothing', {timeout: 120000}, async () => {
       await page.newTab(url);
       await until('a fresh prompt', /questions\? $/);
       assert.equal((await page.run(shown))[2], 1, `${engine}: a new tab met the last one's runs`);
-      await page.run(() => { Storage.prototype.setItem = () => { throw new DOMException('', 'QuotaExceededError'); }; });
-      await send('2');
-      await settled('a full store', () => document.getElementById('status').textContent,
-        'This browser does not let the page keep your answers: a reload would lose them.');
     } finally {
       await page.close();
     }

@@ -1,12 +1,17 @@
-// The page's console and the tab's store (web/console.js and web/store.js, as
-// built into the page) run by node with the page's drill, against a stand-in
-// view and a stand-in storage that can refuse, fill up or be tampered with:
-// what comes back after a reload, what the status line says, and that the
-// field is never left off with nothing to end the run.
-// Usage: node console_test.mjs PAGE
+// The page's scripts that need no browser, as built into the page, run by
+// node. The loader (web/wasi.js): the clock it is given reaches the drill,
+// and a transcript does not depend on how the typed bytes are handed over, at
+// once or a byte at a time, each after the read has gone to sleep. The
+// console and the tab's store (web/console.js, web/store.js), with the
+// page's drill, against a stand-in view and a stand-in storage that can
+// refuse, fill up or be tampered with: what comes back after a reload, what
+// the status line says, and that the field is never left off with nothing
+// to end the run.
+// Usage: node node_test.mjs PAGE
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {test} from 'node:test';
+import {PROMPT} from './drivers.mjs';
 
 const html = readFileSync(process.argv[2], 'utf8');
 const scripts = html.split('<script>').map((s) => s.split('</script>')[0]);
@@ -135,5 +140,35 @@ test('a run ends with a status or a trap', {timeout: 10000}, async () => {
     const t = tab(new Storage(), drill);
     await t.load();
     assert.equal(t.seen(), want);
+  }
+});
+
+// One run at the given clock; input goes in pieces of `piece` bytes, each
+// delivered from a timer. Gives the exit status and the output.
+async function transcript(now, input, piece) {
+  let typed = new TextEncoder().encode(input), out = '';
+  const decoder = new TextDecoder();
+  const status = await page.runDrill((fd, bytes) => { out += (fd === 1 ? '' : `[fd ${fd}]`) + decoder.decode(bytes); }, (max, deliver) => {
+    const bytes = typed.subarray(0, Math.min(max, piece));
+    typed = typed.subarray(bytes.length);
+    setTimeout(() => deliver(bytes));
+  }, () => now);
+  return [status, out];
+}
+
+test('the loader', {timeout: 30000}, async () => {
+  const second = 1765000000000;
+  const [status, whole] = await transcript(second, '4\nFe3+\nx\n', 1 << 20);
+  assert.equal(status, 0);
+  assert.ok(whole.startsWith(PROMPT));
+  assert.match(whole.slice(PROMPT.length), /^\n\S[^[]*$/); // a question, and nothing on standard error
+  for (const [what, now, input, piece, same] of [
+    ['a byte at a time', second, '4\nFe3+\nx\n', 1, true],
+    ['later in the same second', second + 999, '4\nFe3+\nx\n', 1 << 20, true],
+    ['the next second', second + 1000, '4\nFe3+\nx\n', 1 << 20, false],
+  ]) {
+    const [s, out] = await transcript(now, input, piece);
+    assert.equal(s, 0, what);
+    assert.equal(out === whole, same, `${what}:\n${out}`);
   }
 });
