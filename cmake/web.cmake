@@ -37,6 +37,7 @@ add_custom_command(TARGET iondrill POST_BUILD
 add_custom_command(OUTPUT iondrill.wasm.mjs
   COMMAND ${WASM2JS} -Oz $<TARGET_FILE:iondrill> -o ${PROJECT_BINARY_DIR}/iondrill.wasm.mjs
   DEPENDS iondrill VERBATIM)
+add_custom_target(web_drill DEPENDS iondrill.wasm.mjs) # for the apps of other folders to wait on
 
 # The page alone (iondrill.html). The console in its parts, in the order they run: the tab's store, the runs,
 # and the page that starts them.
@@ -76,6 +77,7 @@ function(iondrill_app target app version)
             ${app}/index.html ${icons}
             ${app}/manifest.webmanifest VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${app}/index.html ${icons} ${app}/sw.js)
+  add_dependencies(${target} web_drill)
 endfunction()
 add_custom_target(web_page ALL DEPENDS iondrill.html)
 iondrill_app(web_app ${PROJECT_BINARY_DIR}/app ${PROJECT_VERSION})
