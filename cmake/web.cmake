@@ -55,18 +55,23 @@ add_custom_command(OUTPUT iondrill.html
 # iondrill_app(TARGET FOLDER VERSION): the hosted app of release VERSION in
 # FOLDER, built by TARGET: the page as index.html with the script that
 # installs it, its manifest, its service worker, which knows each file's
-# hash, and its icons, drawn from one SVG.
+# hash, and its icons, drawn from one SVG (the maskable one draws it smaller).
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 function(iondrill_app target app version)
   add_custom_command(OUTPUT ${app}/index.html
     COMMAND ${make_page} --version ${version} --app web/app/app.js --out ${app}/index.html
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DEPENDS ${page_parts} ${PROJECT_SOURCE_DIR}/web/app/app.js VERBATIM)
   set(icons "")
-  foreach(size 192 512)
-    add_custom_command(OUTPUT ${app}/icon-${size}.png
-      COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${app}/icon-${size}.png web/app/icon.svg
-      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DEPENDS ${PROJECT_SOURCE_DIR}/web/app/icon.svg VERBATIM)
-    list(APPEND icons ${app}/icon-${size}.png)
+  foreach(icon icon-192:icon:192 icon-512:icon:512 icon-maskable-512:icon-maskable:512)
+    string(REPLACE ":" ";" icon ${icon})
+    list(GET icon 0 name)
+    list(GET icon 1 drawing)
+    list(GET icon 2 size)
+    add_custom_command(OUTPUT ${app}/${name}.png
+      COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${app}/${name}.png web/app/${drawing}.svg
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+      DEPENDS ${PROJECT_SOURCE_DIR}/web/app/${drawing}.svg ${PROJECT_SOURCE_DIR}/web/app/icon.svg VERBATIM)
+    list(APPEND icons ${app}/${name}.png)
   endforeach()
   configure_file(${PROJECT_SOURCE_DIR}/web/app/manifest.webmanifest ${app}/manifest.webmanifest COPYONLY)
   add_custom_command(OUTPUT ${app}/sw.js

@@ -53,11 +53,13 @@ function take(field) {
 }
 
 // The learner's input in `field` and on `again`, as a terminal takes it,
-// to `on`: line(text, endOfLine), end(), again(), away().
+// to `on`: line(text, endOfLine), end(), again(), away(). Enter and the
+// Send button both submit the form; the field keeps the focus.
 function listen(field, again, on) {
   document.getElementById('console').addEventListener('submit', function (e) {
     e.preventDefault();
     on.line(take(field), true);
+    if (!field.disabled) field.focus();
   });
   // Ctrl-D: what is typed goes without a line break, and the input ends.
   field.addEventListener('keydown', function (e) {
@@ -93,7 +95,11 @@ var view = (function () {
   var status = document.getElementById('status');
   var stderr = document.getElementById('stderr');
   var again = document.getElementById('again');
+  var send = document.getElementById('send');
   var scrollDue = false;
+  function enable(on) {
+    field.disabled = send.disabled = !on;
+  }
 
   // The log keeps its newest line in view; scrolled once a frame, as reading
   // scrollHeight at every write would lay out the whole log each time.
@@ -122,16 +128,16 @@ var view = (function () {
     status: function (text) { status.textContent = text; },
     // The field takes the focus, ready for a line; `text` (if given) in it.
     ready: function (text) {
-      field.disabled = false;
+      enable(true);
       if (text !== undefined) field.value = text;
       field.focus();
     },
-    busy: function () { field.disabled = true; },
+    busy: function () { enable(false); },
     // A line has gone: the end of the run before, if shown, goes.
     sent: function () { ended.hidden = true; },
     // The run has ended: its error output, if any, and "Start again", in focus.
     ended: function (errors) {
-      field.disabled = true;
+      enable(false);
       stderr.textContent = errors;
       stderr.hidden = !errors;
       ended.hidden = false;
@@ -142,9 +148,13 @@ var view = (function () {
 
 // The first words come once the page has loaded: a screen reader takes what
 // a page holds as it loads for the page itself, and announces only what
-// comes after.
+// comes after. Below the floor, the sentence that says what the drill needs
+// stays in place of the log.
 (function () {
   var go = function () {
+    var floor = document.getElementById('floor');
+    if (!floor.hidden) return; // the page's first script found the browser below the floor
+    floor.parentNode.removeChild(floor);
     startConsole(view, tabStore(function () { return window.sessionStorage; }, 'iondrill ' + location.pathname + ' '),
       runDrill);
   };

@@ -1,9 +1,12 @@
 # cmake -DTEMPLATE=sw.js.in -DAPP=folder -DVERSION=V -P service-worker.cmake
 # writes APP/sw.js: the template with the version and, for each file that the
-# worker keeps, the SHA-256 of the file as built, so that the worker can take a
-# release only as itself.
+# worker keeps (every other file of the folder), the SHA-256 of the file as
+# built, so that the worker can take a release only as itself.
 set(files "")
-foreach(file index.html manifest.webmanifest icon-192.png icon-512.png)
+file(GLOB kept RELATIVE ${APP} ${APP}/*)
+list(REMOVE_ITEM kept sw.js)
+list(SORT kept)
+foreach(file IN LISTS kept)
   file(SHA256 ${APP}/${file} sum)
   string(APPEND files "${sep}'${file}': '${sum}'")
   set(sep ", ")

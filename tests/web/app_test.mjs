@@ -10,7 +10,7 @@
 // play offline.
 // Usage: node app_test.mjs APP-FOLDER NEXT-RELEASE-FOLDER
 import assert from 'node:assert/strict';
-import {existsSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {existsSync, mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {tmpdir} from 'node:os';
 import {basename, join, resolve} from 'node:path';
@@ -24,6 +24,7 @@ const types = {html: 'text/html', js: 'text/javascript', webmanifest: 'applicati
   txt: 'text/plain'};
 const release = (folder) => /prefix \+ '([^']+)'/.exec(readFileSync(join(folder, 'sw.js'), 'utf8'))[1];
 const [version, next] = [release(dir), release(nextDir)];
+const kept = readdirSync(dir).filter((f) => f !== 'sw.js').sort(); // what the worker keeps
 
 // A whole drill of one question, typed and answered wrong; returns the score line once it shows.
 async function play(page) {
@@ -46,12 +47,13 @@ const host = {};
 const reset = () => Object.assign(host, {next: false, stale: [], cut: [], failing: [], swType: types.js,
   down: false, asked: []});
 const server = createServer((req, res) => {
-  const path = req.url.split('?')[0], name = path === base || `${path}/` === base ? 'index.html' : basename(path);
+  // The folder under any subject's path: /chemistry/iondrill/, /physics/iondrill/.
+  const path = req.url.split('?')[0], name = /^\/\w+\/iondrill\/?$/.test(path) ? 'index.html' : basename(path);
   const folder = host.next && !host.stale.includes(name) ? nextDir : dir;
   if (host.down) return req.socket.destroy();
   host.asked.push(name);
   if (name in strays) return res.writeHead(200, {'Content-Type': types.txt}).end(strays[name]);
-  if (!path.startsWith(base.slice(0, -1)) || !existsSync(join(folder, name))) return res.writeHead(404).end();
+  if (!/^\/\w+\/iondrill(\/|$)/.test(path) || !existsSync(join(folder, name))) return res.writeHead(404).end();
   if (host.failing.includes(name)) return res.writeHead(500).end();
   const body = readFileSync(join(folder, name)), type = name === 'sw.js' ? host.swType : types[name.split('.').pop()];
   if (!host.cut.includes(name)) {
@@ -75,9 +77,10 @@ for (const engine of ['chromium', 'firefox']) test(`the hosted app in ${engine}`
   const errors = [];
   // A tab of its own at `to`, as a learner opens the app (a tab takes up its own earlier runs).
   let page = null;
-  const open = async (to) => {
+  const open = async (to, before) => {
     await page?.close();
     page = await browser.newPage();
+    if (before) await page.evaluateOnNewDocument(before);
     page.on('console', (m) => { if (m.type() === 'error' && !host.down) errors.push(`${to}: ${m.text()}`); });
     page.on('pageerror', (e) => errors.push(`${to}: ${e.message}`));
     await page.goto(to);
@@ -108,9 +111,14 @@ for (const engine of ['chromium', 'firefox']) test(`the hosted app in ${engine}`
   try {
     await open(app);
     await page.evaluate(() => navigator.serviceWorker.ready);
-    if (engine === 'chromium') { // the only one that installs apps
-      const cdp = await page.target().createCDPSession();
+    if (engine === 'chromium') { // the only one that installs apps; two folders on one host are two apps
+      const cdp = await page.target().createCDPSession(), ids = [];
       assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+      for (const folder of [app.replace('chemistry', 'physics'), app]) {
+        await page.goto(folder);
+        ids.push((await cdp.send('Page.getAppId')).appId);
+      }
+      assert.deepEqual(ids, [app.replace('chemistry', 'physics'), app]);
     }
     await page.reload();
     assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'no worker keeps the app');
@@ -142,8 +150,7 @@ for (const engine of ['chromium', 'firefox']) test(`the hosted app in ${engine}`
     assert.deepEqual((await page.evaluate(() => caches.keys())).sort(), [...others, ours(next)].sort());
     assert.deepEqual(await page.evaluate((name) => caches.open(name).then((c) => c.keys().then((keys) =>
       Promise.all(keys.map((k) => c.match(k).then((r) => `${k.url.split('/').pop()} ${r.headers.get('Content-Type')}`))))),
-    ours(next)).then((kept) => kept.sort()), ['icon-192.png', 'icon-512.png', 'index.html', 'manifest.webmanifest']
-      .map((f) => `${f} ${types[f.split('.').pop()]}`));
+    ours(next)).then((files) => files.sort()), kept.map((f) => `${f} ${types[f.split('.').pop()]}`));
     // A file of the folder that is not the app's goes to the host alone.
     host.asked = [];
     assert.equal(await (await page.goto(`${app}notes.txt`)).text(), 'not part of the release');
@@ -159,15 +166,21 @@ for (const engine of ['chromium', 'firefox']) test(`the hosted app in ${engine}`
     assert.match((await shown())[1], /^The browser has removed the copy of iondrill/);
     host.down = false;
     await page.reload();
-    await page.waitForFunction((name) => caches.open(name).then((c) => c.keys()).then((k) => k.length === 4),
-      {polling: 100, timeout: 20000}, ours(next));
+    await page.waitForFunction((name, n) => caches.open(name).then((c) => c.keys()).then((k) => k.length === n),
+      {polling: 100, timeout: 20000}, ours(next), kept.length);
     assert.equal(await offline(app), score(0, 1), 'kept again');
+
+    // Safari on iOS, which has navigator.standalone, gets its home-screen icon by a link.
+    await open(app, () => Object.defineProperty(Navigator.prototype, 'standalone', {get: () => false}));
+    assert.equal(await page.evaluate(() => document.querySelector('link[rel=apple-touch-icon]')?.href), `${app}icon-192.png`);
 
     // Where the app cannot be kept, the status line says why.
     host.swType = 'text/plain';
-    for (const [to, why] of [[`http://localhost:${port}${base}`, 'its host did not hand over sw.js as JavaScript'],
-      [`http://school.test:${port}${base}`, 'it is not served over https']]) {
-      await open(to);
+    const noWorker = () => Object.defineProperty(Navigator.prototype, 'serviceWorker', {get: () => undefined});
+    for (const [to, why, before] of [[`http://localhost:${port}${base}`, 'its host did not hand over sw.js as JavaScript'],
+      [`http://school.test:${port}${base}`, 'it is not served over https'],
+      [`http://127.0.0.1:${port}/biology/iondrill/`, 'this browser cannot keep it', noWorker]]) { // as a private window
+      await open(to, before);
       await page.waitForFunction(() => document.getElementById('status').textContent);
       assert.match((await shown())[1], new RegExp(`^This page will not work offline: ${why}`), to);
       assert.equal(await play(page), score(0, 1), to);

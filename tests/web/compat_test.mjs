@@ -1,8 +1,9 @@
-// compat_test.mjs PAGE...: every feature the shipped pages and the service
-// worker use (script syntax and APIs, CSS, HTML elements and attributes, the
-// policy's directives and keywords) held against MDN's compatibility data for
-// the oldest browsers the page is for. A feature they lack passes only if it
-// is in DEGRADES, or if a script tests for it before use. Snippets that a
+// compat_test.mjs FILE...: every feature the shipped pages, the service
+// worker and the manifest use (script syntax and APIs, CSS, HTML elements and
+// attributes, the policy's directives and keywords, the manifest's members)
+// held against MDN's compatibility data for the oldest browsers the page is
+// for, where a partial implementation counts as lacking. A feature they lack
+// passes only if it is in DEGRADES, or if a script tests for it before use. Snippets that a
 // browser of the floor lacks must be refused, so that the check is seen to
 // find what it is for.
 import assert from 'node:assert/strict';
@@ -34,6 +35,10 @@ const DEGRADES = {
   'css.properties.cursor': 'a touch screen has no pointer',
   'html.elements.meta.name.viewport': 'only phones and tablets read it',
   'http.headers.Content-Security-Policy.worker-src': 'child-src, in the same policy, admits the worker',
+  'html.elements.meta.name.theme-color': "the browser's bar keeps its own colour",
+  'css.at-rules.media.forced-colors': 'no browser before it forces colours on the page',
+  'css.properties.outline': 'the focus ring may not follow rounded corners',
+  'manifests.webapp': 'Firefox and Safari before 17 install nothing from it (iOS takes the apple-touch-icon); the page plays',
 };
 // Interfaces and built-ins whose members the scripts reach by name; new ones
 // are reached through globals or members of these, and checked there.
@@ -43,6 +48,7 @@ const REACHED = ['Window Document Element HTMLElement HTMLInputElement Node Even
   'Response Headers URL Crypto SubtleCrypto TextEncoder TextDecoder VisualViewport'].join(' ').split(' ').map(i => 'api.' + i)
   .concat('Array ArrayBuffer Date Error Function JSON Math Number Object Promise RegExp String TypedArray'
     .split(' ').map(b => 'javascript.builtins.' + b));
+const WINDOW = /^api\.(Window|Document|Element|HTML|Node|Storage|KeyboardEvent|ClipboardEvent|DataTransfer|VisualViewport|Location)\b/;
 const CSP = 'http.headers.Content-Security-Policy';
 
 const node = path => path.split('.').reduce((o, k) => o && o[k], bcd);
@@ -52,7 +58,7 @@ function lacking(path) {
   if (!node(path).__compat) return []; // a group, such as css.types
   const support = node(path).__compat.support;
   return Object.keys(FLOOR).filter(b => ![].concat(support[b] || []).some(s =>
-    !s.flags && !s.prefix && !s.alternative_name &&
+    !s.flags && !s.prefix && !s.alternative_name && !s.partial_implementation &&
     version(s.version_added) <= FLOOR[b] && !(version(s.version_removed) <= FLOOR[b])));
 }
 
@@ -61,7 +67,9 @@ function lacking(path) {
 function uses(files) {
   const found = new Map(), tested = new Set(), unknown = [], alone = new Set();
   const use = (path, where) => node(path) && node(path).__compat ? found.set(path, where) : false;
-  const member = (name, where) => REACHED.forEach(i => use(i + '.' + name, where));
+  // A worker has no window: its names are not looked up on the page's interfaces.
+  const member = (name, where) => REACHED.filter(i => !(where.endsWith('.js') && WINDOW.test(i)))
+    .forEach(i => use(i + '.' + name, where));
   const script = (text, where) => {
     const ast = acorn.parse(text, {ecmaVersion: SYNTAX});
     const declared = new Set();
@@ -139,6 +147,7 @@ function uses(files) {
       use(element, where) || unknown.push(tag[1]);
       for (const [, name, value = ''] of tag[2].matchAll(/([a-z-]+)(?:="?((?<=")[^"]*|[^\s">]*)"?)?/g)) {
         if (/^(aria-|role$)/.test(name)) continue; // ARIA's own roles and states
+        if (tag[1] === 'meta' && name === 'media') continue; // theme-color's, which MDN counts with it
         const kind = use(`${element}.${name}_${value}`, where); // type_text
         if (!use(`${element}.${name}`, where) && !use(`html.global_attributes.${name}`, where) && !kind) unknown.push(name);
         use(`${element}.${name}.${value.toLowerCase()}`, where);
@@ -148,6 +157,13 @@ function uses(files) {
   for (const [where, text] of files) {
     if (where.endsWith('.js')) {
       script(text, where);
+      continue;
+    }
+    if (where.endsWith('.webmanifest')) {
+      for (const [key, value] of Object.entries(JSON.parse(text))) {
+        use(`manifests.webapp.${key}`, where) || unknown.push(key);
+        if (key === 'display') use(`manifests.webapp.display.${value}`, where) || unknown.push(value);
+      }
       continue;
     }
     for (const m of text.matchAll(/<script>([\s\S]*?)<\/script>/g)) script(m[1], where);
@@ -177,7 +193,7 @@ const pages = process.argv.slice(2).map(p => [p, fs.readFileSync(p, 'utf8')]);
 assert(pages.length, 'usage: compat_test.mjs PAGE...');
 const shipped = problems(pages);
 assert.deepEqual(shipped.lines, [], 'the pages use features that the floor lacks');
-const stale = Object.keys(DEGRADES).filter(p => !shipped.found.has(p));
+const stale = Object.keys(DEGRADES).filter(p => ![...shipped.found.keys()].some(f => (f + '.').startsWith(p + '.')));
 assert.deepEqual(stale, [], 'DEGRADES names features the pages no longer use');
 
 // Each of these needs a browser newer than the floor.
@@ -193,6 +209,7 @@ const NEWER = [
   ['a.html', '<input inputmode="numeric">'],
   ['a.html', `<meta http-equiv="Content-Security-Policy" content="script-src 'wasm-unsafe-eval'">`],
   ['a.html', `<meta http-equiv="Content-Security-Policy" content="worker-src 'self'">`], // no child-src
+  ['a.webmanifest', '{"display": "tabbed"}'],
 ];
 for (const [where, text] of NEWER) {
   let refused;

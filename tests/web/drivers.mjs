@@ -7,7 +7,8 @@
 // through the DevTools protocol itself. A page gives run(fn, arg) in the
 // page, key('Enter' or 'Ctrl-D') to the focused element (in webkit, to the
 // field), send(line), goto(url), close() and, in chromium and firefox,
-// viewport(width, height) and newTab(url) in place of the tab.
+// viewport(width, height), newTab(url) in place of the tab, and tab(),
+// puppeteer's page.
 import {spawn} from 'node:child_process';
 import {existsSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -66,6 +67,7 @@ async function puppeteerDriver(engine, url) {
       await page.keyboard.up('Control');
     },
     close: () => b.close(),
+    tab: () => page, // puppeteer's own, for what the drivers do not offer
   };
 }
 

@@ -154,6 +154,42 @@ test('the page as a learner meets it', {timeout: 60000}, async () => {
   }
 });
 
+// The learner's lines apart from the drill's in forced colours; on paper,
+// the whole log and nothing to type into; Send as Enter, the field keeping
+// the focus; where the scripts cannot run, a sentence of what the drill needs.
+test('the page in every setting', {timeout: 60000}, async () => {
+  const page = await openPage(pathToFileURL(resolve(process.argv[2])).href), tab = page.tab();
+  const kbd = () => page.run(() => ['fontWeight', 'borderTopStyle'].map((p) => getComputedStyle(document.querySelector('kbd'))[p]));
+  const floor = () => tab.evaluate(() => [document.getElementById('floor')?.hidden, document.getElementById('line').disabled]);
+  try {
+    await wait('the prompt', () => page.run(() => !document.getElementById('line').disabled));
+    await page.run(() => { document.getElementById('line').value = '12'; });
+    await tab.click('#send');
+    await wait('the question', () => page.run(() => document.querySelectorAll('kbd').length === 1));
+    assert.equal(await page.run(() => document.activeElement.id), 'line', 'Send took the focus');
+    const plain = await kbd();
+    await (await tab.createCDPSession()).send('Emulation.setEmulatedMedia', {features: [{name: 'forced-colors', value: 'active'}]});
+    assert.notDeepEqual(await kbd(), plain, 'in forced colours, the echo looks as the drill\'s text');
+    for (let i = 0; i < 12; i++) await page.send('x');
+    await wait('the score', () => page.run(() => /%\)\n$/.test(document.getElementById('log').textContent)));
+    await tab.emulateMediaType('print');
+    assert.deepEqual(await page.run(() => {
+      const log = document.getElementById('log');
+      return [log.scrollHeight <= log.clientHeight, getComputedStyle(document.getElementById('console')).display];
+    }), [true, 'none'], 'on paper');
+    await tab.emulateMediaType(null);
+    await tab.setJavaScriptEnabled(false);
+    await tab.reload();
+    assert.deepEqual(await floor(), [false, true], 'with scripts off');
+    await tab.setJavaScriptEnabled(true);
+    await tab.evaluateOnNewDocument(() => { delete window.TextDecoder; });
+    await tab.reload();
+    assert.deepEqual(await floor(), [false, true], 'without TextDecoder');
+  } finally {
+    await page.close();
+  }
+});
+
 // Only the page's own script and style run, and no engine
 // (IONDRILL_ENGINES, default chromium) reports a breach while a run starts.
 test('the page is locked down', {timeout: 120000}, async () => {

@@ -16,11 +16,18 @@
     view.status('This page will not work offline: ' + why);
   };
   if (!window.isSecureContext) return say('it is not served over https.');
-  if (!('serviceWorker' in navigator)) return say('this browser cannot keep it.');
-  var manifest = document.createElement('link');
-  manifest.rel = 'manifest';
-  manifest.href = 'manifest.webmanifest';
-  document.head.append(manifest);
+  // Firefox's private windows have the member, undefined.
+  if (!('serviceWorker' in navigator) || !navigator.serviceWorker) return say('this browser cannot keep it.');
+  var links = [['manifest', 'manifest.webmanifest']];
+  // Safari on iOS (alone with navigator.standalone) before 15.4 takes its
+  // home-screen icon from this link, not from the manifest.
+  if ('standalone' in navigator) links.push(['apple-touch-icon', 'icon-192.png']);
+  links.forEach(function (l) {
+    var link = document.createElement('link');
+    link.rel = l[0];
+    link.href = l[1];
+    (document.head || document.getElementsByTagName('head')[0]).append(link); // head: Firefox 61
+  });
   navigator.serviceWorker.register('sw.js').catch(function (e) {
     say('its host did not hand over sw.js as JavaScript (' + e.name + ').');
   });
