@@ -159,32 +159,27 @@ test('the page as a learner meets it', {timeout: 60000}, async () => {
 // the focus; where the scripts cannot run, a sentence of what the drill needs.
 test('the page in every setting', {timeout: 60000}, async () => {
   const page = await openPage(pathToFileURL(resolve(process.argv[2])).href), tab = page.tab();
-  const kbd = () => page.run(() => ['fontWeight', 'borderTopStyle'].map((p) => getComputedStyle(document.querySelector('kbd'))[p]));
-  const floor = () => tab.evaluate(() => [document.getElementById('floor')?.hidden, document.getElementById('line').disabled]);
+  const weight = () => page.run(() => getComputedStyle(document.querySelector('kbd')).fontWeight);
   try {
     await wait('the prompt', () => page.run(() => !document.getElementById('line').disabled));
     await page.run(() => { document.getElementById('line').value = '12'; });
     await tab.click('#send');
-    await wait('the question', () => page.run(() => document.querySelectorAll('kbd').length === 1));
-    assert.equal(await page.run(() => document.activeElement.id), 'line', 'Send took the focus');
-    const plain = await kbd();
+    await wait('the question', () => page.run(() => document.activeElement.id === 'line' && !!document.querySelector('kbd')));
+    const plain = await weight();
     await (await tab.createCDPSession()).send('Emulation.setEmulatedMedia', {features: [{name: 'forced-colors', value: 'active'}]});
-    assert.notDeepEqual(await kbd(), plain, 'in forced colours, the echo looks as the drill\'s text');
+    assert.notEqual(await weight(), plain, 'in forced colours, the echo looks as the drill\'s text');
     for (let i = 0; i < 12; i++) await page.send('x');
     await wait('the score', () => page.run(() => /%\)\n$/.test(document.getElementById('log').textContent)));
     await tab.emulateMediaType('print');
-    assert.deepEqual(await page.run(() => {
-      const log = document.getElementById('log');
-      return [log.scrollHeight <= log.clientHeight, getComputedStyle(document.getElementById('console')).display];
-    }), [true, 'none'], 'on paper');
-    await tab.emulateMediaType(null);
-    await tab.setJavaScriptEnabled(false);
-    await tab.reload();
-    assert.deepEqual(await floor(), [false, true], 'with scripts off');
-    await tab.setJavaScriptEnabled(true);
-    await tab.evaluateOnNewDocument(() => { delete window.TextDecoder; });
-    await tab.reload();
-    assert.deepEqual(await floor(), [false, true], 'without TextDecoder');
+    assert.deepEqual(await page.run(() => [document.getElementById('log').scrollHeight <= document.getElementById('log').clientHeight,
+      getComputedStyle(document.getElementById('console')).display]), [true, 'none'], 'on paper');
+    for (const [what, before] of [['with scripts off'], ['without TextDecoder', () => { delete window.TextDecoder; }]]) {
+      await tab.setJavaScriptEnabled(!!before);
+      if (before) await tab.evaluateOnNewDocument(before);
+      await tab.reload();
+      assert.deepEqual(await tab.evaluate(() => [document.getElementById('floor')?.hidden, document.getElementById('line').disabled]),
+        [false, true], what);
+    }
   } finally {
     await page.close();
   }
