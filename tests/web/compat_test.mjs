@@ -17,7 +17,7 @@ const walk = require('acorn-walk');
 
 const FLOOR = {chrome: 64, safari: 11.1, safari_ios: 11.3, firefox: 60};
 const SYNTAX = 2017; // what all of them parse
-// Below the floor these only look or hint less; the README names them.
+// Below the floor these only look or hint less; SCHOOLS.md points here.
 const DEGRADES = {
   'css.selectors.focus-visible': 'the browser draws its own focus ring',
   'css.at-rules.media.prefers-color-scheme': 'light colours only',
