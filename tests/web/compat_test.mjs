@@ -193,6 +193,12 @@ const pages = process.argv.slice(2).map(p => [p, fs.readFileSync(p, 'utf8')]);
 assert(pages.length, 'usage: compat_test.mjs PAGE...');
 const shipped = problems(pages);
 assert.deepEqual(shipped.lines, [], 'the pages use features that the floor lacks');
+// The page's sentence for older browsers and the documents name the same floor.
+const named = `Chrome ${FLOOR.chrome}, Safari ${FLOOR.safari} (iOS ${FLOOR.safari_ios}) or Firefox ${FLOOR.firefox}`;
+for (const [where, text] of [pages[0], ...['README.md', 'SCHOOLS.md'].map((d) => [d,
+  fs.readFileSync(new URL(`../../${d}`, import.meta.url), 'utf8')])]) {
+  assert.ok(text.replace(/\s+/g, ' ').includes(named), `${where} does not say ${named}`);
+}
 const stale = Object.keys(DEGRADES).filter(p => ![...shipped.found.keys()].some(f => (f + '.').startsWith(p + '.')));
 assert.deepEqual(stale, [], 'DEGRADES names features the pages no longer use');
 

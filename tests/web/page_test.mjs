@@ -191,6 +191,7 @@ test('the page is locked down', {timeout: 120000}, async () => {
   const csp = /<meta http-equiv="Content-Security-Policy" content="([^"]*)">/.exec(html)?.[1] ?? '';
   assert.match(csp, /^default-src 'none'; script-src( 'sha256-[\w+/=]+')+; style-src 'sha256-/);
   assert.doesNotMatch(csp, /unsafe-|\*|https?:/);
+  assert.match(html.toString(), /<meta name="description" content="[^"]{50,}">/); // what a search shows of it
   for (const engine of engines) {
     const page = await openPage(pathToFileURL(resolve(process.argv[2])).href, engine);
     try {
