@@ -39,8 +39,8 @@ add_custom_command(OUTPUT iondrill.wasm.mjs
   DEPENDS iondrill VERBATIM)
 add_custom_target(web_drill DEPENDS iondrill.wasm.mjs) # for the apps of other folders to wait on
 
-# The page alone (iondrill.html). The console in its parts, in the order they run: the tab's store, the runs,
-# and the page that starts them.
+# The page alone (iondrill.html). The console goes in its parts, in the
+# order they run: the tab's store, the runs, and the page that starts them.
 set(console_parts web/store.js web/console.js web/view.js)
 set(page_parts web/page.html web/wasi.js ${console_parts} LICENSE web/NOTICE cmake/scripts/web-page.py)
 list(TRANSFORM page_parts PREPEND ${PROJECT_SOURCE_DIR}/)
