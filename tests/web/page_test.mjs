@@ -49,7 +49,7 @@ test('the page as a learner meets it', {timeout: 60000}, async () => {
     res.end(req.url === '/iondrill.html' ? html : '');
   });
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
-  const page = await openPage(`http://127.0.0.1:${server.address().port}/iondrill.html`);
+  const page = await openPage(`http://127.0.0.1:${server.address().port}/iondrill.html`), tab = page.tab();
   const {log, settled, until, ended} = watch(page);
   const violations = () => page.run(async (source) => {
     if (!window.axe) (0, eval)(source);
@@ -60,7 +60,9 @@ test('the page as a learner meets it', {timeout: 60000}, async () => {
   try {
     await until('the prompt', /questions\? $/);
     assert.deepEqual(await violations(), [], 'at the prompt');
-    await page.send('2');
+    await page.run(() => { document.getElementById('line').value = '2'; });
+    await tab.click('#send'); // as Enter: the field keeps the focus
+    await settled('the question', () => document.activeElement.id === 'line' && !!document.querySelector('kbd'), true);
     await page.send('x');
     await until('a verdict', new RegExp(`${WRONG}\\S+\n\n.+\n$`));
     assert.deepEqual(await violations(), [], 'after a verdict');
@@ -148,28 +150,14 @@ test('the page as a learner meets it', {timeout: 60000}, async () => {
     assert.deepEqual(attributes, {autocapitalize: 'off', autocorrect: 'off', spellcheck: 'false',
       autocomplete: 'off', enterkeyhint: 'send', type: 'text'});
     assert.deepEqual(fetched, ['/iondrill.html'], 'the page fetched more than itself');
-  } finally {
-    await page.close();
-    server.close();
-  }
-});
 
-// The learner's lines apart from the drill's in forced colours; on paper,
-// the whole log and nothing to type into; Send as Enter, the field keeping
-// the focus; where the scripts cannot run, a sentence of what the drill needs.
-test('the page in every setting', {timeout: 60000}, async () => {
-  const page = await openPage(pathToFileURL(resolve(process.argv[2])).href), tab = page.tab();
-  const weight = () => page.run(() => getComputedStyle(document.querySelector('kbd')).fontWeight);
-  try {
-    await wait('the prompt', () => page.run(() => !document.getElementById('line').disabled));
-    await page.run(() => { document.getElementById('line').value = '12'; });
-    await tab.click('#send');
-    await wait('the question', () => page.run(() => document.activeElement.id === 'line' && !!document.querySelector('kbd')));
+    // In forced colours the learner's lines stand apart by more than colour;
+    // on paper, the whole log and nothing to type into; where the scripts
+    // cannot run, a sentence of what the drill needs.
+    const weight = () => page.run(() => getComputedStyle(document.querySelector('kbd')).fontWeight);
     const plain = await weight();
     await (await tab.createCDPSession()).send('Emulation.setEmulatedMedia', {features: [{name: 'forced-colors', value: 'active'}]});
     assert.notEqual(await weight(), plain, 'in forced colours, the echo looks as the drill\'s text');
-    for (let i = 0; i < 12; i++) await page.send('x');
-    await wait('the score', () => page.run(() => /%\)\n$/.test(document.getElementById('log').textContent)));
     await tab.emulateMediaType('print');
     assert.deepEqual(await page.run(() => [document.getElementById('log').scrollHeight <= document.getElementById('log').clientHeight,
       getComputedStyle(document.getElementById('console')).display]), [true, 'none'], 'on paper');
@@ -182,38 +170,22 @@ test('the page in every setting', {timeout: 60000}, async () => {
     }
   } finally {
     await page.close();
+    server.close();
   }
 });
 
-// Only the page's own script and style run, and no engine
-// (IONDRILL_ENGINES, default chromium) reports a breach while a run starts.
-test('the page is locked down', {timeout: 120000}, async () => {
+// In each engine of IONDRILL_ENGINES (default chromium): only the page's own
+// script and style run, and no breach is reported while runs start. In each
+// but webkit: a reload mid-run and after the end brings every run back as it
+// was, the field's text with it, and the run goes on with its earlier
+// answers counted; a new tab starts clean. (What a store refused, full,
+// tampered with or cut short brings back: node_test.mjs.)
+test('the page locked down, and a reload loses nothing', {timeout: 180000}, async () => {
   const csp = /<meta http-equiv="Content-Security-Policy" content="([^"]*)">/.exec(html)?.[1] ?? '';
   assert.match(csp, /^default-src 'none'; script-src( 'sha256-[\w+/=]+')+; style-src 'sha256-/);
   assert.doesNotMatch(csp, /unsafe-|\*|https?:/);
   assert.match(html.toString(), /<meta name="description" content="[^"]{50,}">/); // what a search shows of it
   for (const engine of engines) {
-    const page = await openPage(pathToFileURL(resolve(process.argv[2])).href, engine);
-    try {
-      await page.run(() => {
-        window.breaches = [];
-        document.addEventListener('securitypolicyviolation', (e) => window.breaches.push(e.violatedDirective));
-        document.getElementById('again').click(); // a new instance, loaded as at the start
-      });
-      await wait(`${engine}: the prompt`, () => page.run(() => /\? $/.test(document.getElementById('log').textContent)));
-      assert.deepEqual(await page.run(() => window.breaches), [], engine);
-    } finally {
-      await page.close();
-    }
-  }
-});
-
-// A reload mid-run and after the end brings every run back as it was, the
-// field's text with it, and the run goes on with its earlier answers
-// counted; a new tab starts clean. (What a store refused, full, tampered
-// with or cut short brings back: node_test.mjs.)
-test('a reload loses nothing', {timeout: 120000}, async () => {
-  for (const engine of engines.filter((e) => e !== 'webkit')) {
     const url = pathToFileURL(resolve(process.argv[2])).href, page = await openPage(url, engine);
     const {log, settled, until, ended} = watch(page);
     const shown = () => [document.getElementById('log').innerHTML, document.getElementById('line').value,
@@ -225,15 +197,21 @@ test('a reload loses nothing', {timeout: 120000}, async () => {
     };
     const send = async (...lines) => { for (const line of lines) await page.send(line); };
     try {
-      await page.run(() => { Date.now = () => 1765000000000; }); // both runs draw the same questions
+      await page.run(() => {
+        Date.now = () => 1765000000000; // both runs draw the same questions
+        window.breaches = [];
+        document.addEventListener('securitypolicyviolation', (e) => window.breaches.push(e.violatedDirective));
+      });
       await send('3', 'x', 'x', 'x');
       await until('the score', /\(0%\)\n$/);
       const answers = (await log()).match(/(?<=correct answer is )\S+/g);
       await send('');
       await ended();
-      await page.run(() => document.getElementById('again').click());
+      await page.run(() => document.getElementById('again').click()); // a new instance, loaded as at the start
       await send('3', answers[0]);
       await until('the second question', /Correct\.\n\n.+\n$/);
+      assert.deepEqual(await page.run(() => window.breaches), [], engine);
+      if (engine === 'webkit') continue;
       // Hidden, as a phone puts a page away, the page keeps what is typed.
       assert.equal(await page.run(() => {
         document.getElementById('line').value = 'Fe';
