@@ -6,6 +6,7 @@
 #include <ctime>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,27 +54,16 @@ TEST(IonTable, SeedsTheGeneratorFromTheClock) {
 
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
-// Name and notation from each line of a document's ion list, which reads
-// OPEN name MIDDLE notation CLOSE.
-struct RowShape {
-    std::string open, middle, close;
-};
-
-Rows listedIn(const std::string& file, const RowShape& shape) {
+// Name and notation from each line of `file` that is a row of its ion list,
+// which `row` matches with the two as its groups.
+Rows listedIn(const std::string& file, const std::regex& row) {
     std::ifstream in(std::string(IONDRILL_SOURCE_DIR) + "/" + file);
     EXPECT_TRUE(in) << file;
     Rows rows;
-    const auto& [open, middle, close] = shape;
+    std::smatch m;
     for (std::string line; std::getline(in, line);) {
-        if (line.size() < open.size() + close.size() || line.rfind(open, 0) != 0 ||
-            line.compare(line.size() - close.size(), close.size(), close) != 0) {
-            continue;
-        }
-        const std::string inner =
-            line.substr(open.size(), line.size() - open.size() - close.size());
-        const std::size_t mid = inner.find(middle);
-        if (mid != std::string::npos) {
-            rows.emplace_back(inner.substr(0, mid), inner.substr(mid + middle.size()));
+        if (std::regex_match(line, m, row)) {
+            rows.emplace_back(m[1], m[2]);
         }
     }
     return rows;
@@ -90,10 +80,10 @@ TEST(IonTable, IsListedRowForRowInTheReadmeAndTheManual) {
     }
     const struct {
         const char* file;
-        RowShape row;
+        std::regex row;
     } docs[] = {
-        {"README.md", {"| ", " | `", "` |"}},
-        {"man/iondrill.6.in", {".It ", " Ta Ql ", ""}},
+        {"README.md", std::regex(R"(\| ([^|`]+) \| `([^`]+)` \|)")},
+        {"man/iondrill.6.in", std::regex(R"(\.It (.+) Ta Ql (.+))")},
     };
     for (const auto& doc : docs) {
         EXPECT_EQ(listedIn(doc.file, doc.row), table) << doc.file;

@@ -29,10 +29,7 @@ const kept = readdirSync(dir).filter((f) => f !== 'sw.js').sort(); // what the w
 // A whole drill of one question, typed and answered wrong; returns the score line once it shows.
 async function play(page) {
   await page.waitForFunction(() => /\? $/.test(document.querySelector('#log > .run:last-of-type').textContent));
-  for (const line of ['1', 'x']) {
-    await page.type('#line', line);
-    await page.keyboard.press('Enter');
-  }
+  await page.type('#line', '1\nx\n'); // each line break an Enter
   await page.waitForFunction((won) => document.querySelector('#log > .run:last-of-type').textContent.includes(won), {},
     score(0, 1));
   return score(0, 1);

@@ -217,13 +217,6 @@ const NEWER = [
   ['a.html', `<meta http-equiv="Content-Security-Policy" content="worker-src 'self'">`], // no child-src
   ['a.webmanifest', '{"display": "tabbed"}'],
 ];
-for (const [where, text] of NEWER) {
-  let refused;
-  try {
-    refused = problems([[where, text]]).lines.length > 0;
-  } catch (e) {
-    refused = e instanceof SyntaxError;
-  }
-  assert(refused, `not refused: ${text}`);
-}
+const refused = (file) => { try { return problems([file]).lines.length > 0; } catch (e) { return e instanceof SyntaxError; } };
+assert.deepEqual(NEWER.filter((file) => !refused(file)), [], 'snippets that the floor lacks, not refused');
 console.log(`compat: ${shipped.found.size} features, all at the floor or degrading; ${NEWER.length} newer refused`);

@@ -21,17 +21,13 @@ return {runDrill, tabStore, startConsole, LOST, EARLIER, UNKEPT};`)();
 const idle = async () => { for (let i = 0; i < 40; i++) await new Promise((done) => setTimeout(done)); };
 
 // sessionStorage as a browser gives it, but for writes that `refuse(key, value)` turns down.
-class Storage {
-  map = new Map();
+class Storage extends Map {
   refuse = () => false;
-  get length() { return this.map.size; }
-  key(i) { return [...this.map.keys()][i] ?? null; }
-  getItem(k) { return this.map.has(k) ? this.map.get(k) : null; }
-  setItem(k, v) {
-    if (this.refuse(k, v)) throw new Error('QuotaExceededError');
-    this.map.set(k, String(v));
-  }
-  removeItem(k) { this.map.delete(k); }
+  get length() { return this.size; }
+  key(i) { return [...this.keys()][i] ?? null; }
+  getItem(k) { return this.has(k) ? this.get(k) : null; }
+  setItem(k, v) { if (this.refuse(k, v)) throw new Error('QuotaExceededError'); else this.set(k, String(v)); }
+  removeItem(k) { this.delete(k); }
 }
 
 // A tab: the page loaded on `storage` (null: none), seen through a stand-in
@@ -106,13 +102,13 @@ for (const [what, steps] of [
     'reload', ['see', '4!,0 on lost'], '1', 'reload', ['see', '4!,1 on -']]],
   ['an unfinished run before the last', [...FINISHED, ['edit', run(0, (r) => { r.end = null; })], 'reload',
     ['see', '0 on lost']]],
-  ['Start again twice starts one run', ['1', 'x', '', ['do', 'again'], ['do', 'again'], ['see', '3!,0 on ended'],
+  ['Start again twice starts one run', ['1', 'x', '', 'again', 'again', ['see', '3!,0 on ended'],
     'reload', ['see', '3!,0 on -']]],
-  ['reload, Start again, reload', ['1', 'x', '', 'reload', ['see', '3! ended ended'], ['do', 'again'], '1', 'reload',
+  ['reload, Start again, reload', ['1', 'x', '', 'reload', ['see', '3! ended ended'], 'again', '1', 'reload',
     ['see', '3!,1 on -']]],
   ['lines sent before the drill reads wait their turn', ['1', 'x', '', ['lines', ['again', '2', 'x', 'x', '']],
     ['see', '3!,4! ended ended']]],
-  ['Ctrl-D ends the run', ['2', 'x', ['do', 'end'], ['see', '2 ended ended'], 'reload', ['see', '2 ended ended']]],
+  ['Ctrl-D ends the run', ['2', 'x', 'end', ['see', '2 ended ended'], 'reload', ['see', '2 ended ended']]],
 ]) {
   test(what, {timeout: 30000}, async () => {
     const storage = new Storage(), t = tab(steps.includes('absent') ? null : storage);
@@ -125,8 +121,7 @@ for (const [what, steps] of [
       else if (name === 'edit') { t.leave(); arg(storage); }
       else if (name === 'type') t.type(arg);
       else if (name === 'lines') await t.send(...arg);
-      else if (name === 'do') await t.do(arg);
-      else if (name === 'again') await t.do('again');
+      else if (name === 'again' || name === 'end') await t.do(name);
       else if (name === 'reload') { if (steps[steps.indexOf(step) - 1]?.[0] !== 'edit') t.leave(); await t.load(); }
       else if (name !== 'absent') await t.send(name);
     }
