@@ -34,22 +34,18 @@ TEST(IonTable, HoldsFortyDistinctQuestions) {
     EXPECT_EQ(notationOf["iron"], notationOf["iron(II)"]);
 }
 
+// The clock may turn over while the table is set up: the seed is then one
+// of the two seconds.
 TEST(IonTable, SeedsTheGeneratorFromTheClock) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const std::time_t before = std::time(nullptr);
-        ion.clear();
-        initIons();
-        const int drawn[] = {std::rand(), std::rand(), std::rand()};
-        if (std::time(nullptr) != before) {
-            continue;  // the second turned over meanwhile
-        }
-        std::srand(static_cast<unsigned>(before));
-        for (const int value : drawn) {
-            EXPECT_EQ(value, std::rand());
-        }
-        return;
-    }
-    FAIL() << "clock kept turning over";
+    const std::time_t before = std::time(nullptr);
+    ion.clear();
+    initIons();
+    const int drawn = std::rand();
+    const std::time_t after = std::time(nullptr);
+    std::srand(static_cast<unsigned>(before));
+    const int fromBefore = std::rand();
+    std::srand(static_cast<unsigned>(after));
+    EXPECT_TRUE(drawn == fromBefore || drawn == std::rand());
 }
 
 using Rows = std::vector<std::pair<std::string, std::string>>;
