@@ -81,13 +81,6 @@ export async function display(children, own = false) {
   return `:${number}`;
 }
 
-// MiniBrowser lives in the library folder of the machine's own architecture.
-function miniBrowser() {
-  const found = readdirSync('/usr/lib').map((d) => `/usr/lib/${d}/webkit2gtk-4.1/MiniBrowser`).find(existsSync);
-  if (!found) throw new Error('no MiniBrowser: install webkit2gtk-driver');
-  return found;
-}
-
 // WebKitWebDriver on a port of its own; its address. A driver that quits at
 // once (its port taken) is tried again on another; a busy machine may take
 // seconds to start one.
@@ -103,7 +96,8 @@ async function startDriver(env, children) {
   throw new Error('WebKitWebDriver did not start');
 }
 
-// WebKitGTK through its own WebDriver, spoken over plain HTTP.
+// WebKitGTK through its own WebDriver, spoken over plain HTTP: the driver
+// starts its MiniBrowser.
 async function webkitDriver(url) {
   const children = [];
   // MiniBrowser's processes would outlive the relay: end the driver's whole group.
@@ -119,9 +113,7 @@ async function webkitDriver(url) {
     if (!r.ok) throw new Error(`${path}: ${JSON.stringify(json.value)}`);
     return json.value;
   };
-  const {sessionId} = await call('POST', '/session', {capabilities: {alwaysMatch: {
-    'webkitgtk:browserOptions': {binary: miniBrowser(),
-      args: ['--automation']}}}});
+  const {sessionId} = await call('POST', '/session', {capabilities: {}});
   const s = `/session/${sessionId}`;
   await call('POST', `${s}/url`, {url});
   const field = async () => Object.values(await call('POST', `${s}/element`, {using: 'css selector', value: '#line'}))[0];

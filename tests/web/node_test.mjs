@@ -78,8 +78,8 @@ const FINISHED = ['2', 'x', 'x', '', 'again', '2', 'x']; // run 0 over, run 1 ha
 
 // Each row: what is done (a line sent; a call: refuse, allow, the storage
 // edited once the page is put away, a reload, an input event), then what the
-// tab shows ('see', state).
-for (const [what, steps] of [
+// tab shows ('see', state); last, if given, a drill in place of the page's.
+for (const [what, steps, drill] of [
   ['kept, reloaded with a line half typed', [...FINISHED, ['type', 'Fe'], 'reload', ['see', '4!,2 on:Fe -']]],
   ['refused at an answer: the sentence until a write goes through, and nothing kept is lost',
     ['3', 'x', 'refuse', 'x', ['see', '3 on unkept'], 'x', ['see', '4! on unkept'], 'reload',
@@ -109,9 +109,12 @@ for (const [what, steps] of [
   ['lines sent before the drill reads wait their turn', ['1', 'x', '', ['lines', ['again', '2', 'x', 'x', '']],
     ['see', '3!,4! ended ended']]],
   ['Ctrl-D ends the run', ['2', 'x', 'end', ['see', '2 ended ended'], 'reload', ['see', '2 ended ended']]],
+  ['a run that exits with a status says so', [['see', '0 ended ended It exited with status 3.']], () => Promise.resolve(3)],
+  ['a run that traps says so', [['see', '0 ended ended It exited with status 1.Error: trapped']],
+    () => Promise.reject(new Error('trapped'))],
 ]) {
   test(what, {timeout: 30000}, async () => {
-    const storage = new Storage(), t = tab(steps.includes('absent') ? null : storage);
+    const storage = new Storage(), t = tab(steps.includes('absent') ? null : storage, drill);
     await t.load();
     for (const step of steps) {
       const [name, arg] = Array.isArray(step) ? step : [step];
@@ -127,16 +130,6 @@ for (const [what, steps] of [
     }
   });
 }
-
-// A run that exits with a status, or traps, says so at its end.
-test('a run ends with a status or a trap', {timeout: 10000}, async () => {
-  for (const [drill, want] of [[() => Promise.resolve(3), '0 ended ended It exited with status 3.'],
-    [() => Promise.reject(new Error('trapped')), '0 ended ended It exited with status 1.Error: trapped']]) {
-    const t = tab(new Storage(), drill);
-    await t.load();
-    assert.equal(t.seen(), want);
-  }
-});
 
 // One run at the given clock; input goes in pieces of `piece` bytes, each
 // delivered from a timer. Gives the exit status and the output.

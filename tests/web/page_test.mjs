@@ -144,11 +144,10 @@ test('the page as a learner meets it', {timeout: 60000}, async () => {
     }, [true, true, true]);
 
     // A phone must send "fe3+" and "Cl-" as typed: no capital, no correction.
-    const attributes = await page.run(() => Object.fromEntries(
-      ['autocapitalize', 'autocorrect', 'spellcheck', 'autocomplete', 'enterkeyhint', 'type']
-        .map((name) => [name, document.getElementById('line').getAttribute(name)])));
-    assert.deepEqual(attributes, {autocapitalize: 'off', autocorrect: 'off', spellcheck: 'false',
-      autocomplete: 'off', enterkeyhint: 'send', type: 'text'});
+    const attributes = {autocapitalize: 'off', autocorrect: 'off', spellcheck: 'false', autocomplete: 'off',
+      enterkeyhint: 'send', type: 'text'};
+    assert.deepEqual(await page.run((names) => Object.fromEntries(names.map((name) =>
+      [name, document.getElementById('line').getAttribute(name)])), Object.keys(attributes)), attributes);
     assert.deepEqual(fetched, ['/iondrill.html'], 'the page fetched more than itself');
 
     // In forced colours the learner's lines stand apart by more than colour;
