@@ -7,8 +7,7 @@
 // through the DevTools protocol itself. A page gives run(fn, arg) in the
 // page, key('Enter' or 'Ctrl-D') to the focused element (in webkit, to the
 // field), send(line), goto(url), close() and, in chromium and firefox,
-// viewport(width, height), newTab(url) in place of the tab, and tab(),
-// puppeteer's page.
+// newTab(url) in place of the tab, and tab(), puppeteer's page.
 import {spawn} from 'node:child_process';
 import {existsSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -59,7 +58,6 @@ async function puppeteerDriver(engine, url) {
       await page.goto(to);
     },
     run: (fn, arg) => page.evaluate(fn, arg),
-    viewport: (width, height) => page.setViewport({width, height}),
     key: async (k) => {
       if (k === 'Enter') return page.keyboard.press('Enter');
       await page.keyboard.down('Control');

@@ -25,9 +25,8 @@ for (const engine of (process.env.IONDRILL_SR_ENGINES || 'firefox chromium').spl
     const tmp = mkdtempSync(join(tmpdir(), 'iondrill-orca-')), children = [];
     mkdirSync(join(tmp, 'run'), {mode: 0o700});
     const start = (command, args, env) => {
-      const child = spawn(command, args, {env, stdio: ['ignore', 'pipe', 'ignore']});
-      children.push(child);
-      return child;
+      children.push(spawn(command, args, {env, stdio: ['ignore', 'pipe', 'ignore']}));
+      return children.at(-1);
     };
     const bus = start('dbus-daemon', ['--session', '--nofork', '--print-address=1'], process.env);
     const env = {...process.env, DISPLAY: await display(children, true), HOME: tmp, XDG_RUNTIME_DIR: join(tmp, 'run'),
