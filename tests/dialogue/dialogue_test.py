@@ -15,8 +15,7 @@ from drill import BIN, DRILL, PATIENCE, PROMPT, QUESTION, RELAYED, SCORE, VERDIC
 class Learner:
     """Types each answer only once the question is on screen."""
 
-    def __init__(self):
-        self.out = self.seen = b""
+    out = seen = b""  # all the drill printed; what an expect() has matched
 
     def expect(self, pattern):
         deadline = time.monotonic() + PATIENCE
@@ -129,6 +128,10 @@ class Dialogue(unittest.TestCase):
         # SIGPIPE stays ignored in the drill, as some launchers leave it, so only
         # the drill's own check can stop an endless run into a closed pipe.
         full, root, pipe = os.open("/dev/full", os.O_WRONLY), os.open("/", os.O_RDONLY), subprocess.PIPE
+        closed = tempfile.NamedTemporaryFile()
+        self.addCleanup(closed.close)
+        for fd in (full, root):
+            self.addCleanup(os.close, fd)
         cases = [  # stdin, stdout, the line on stderr, a launcher
             (pipe, full, b"write error: No space left on device", []),
             (pipe, pipe, b"write error: Broken pipe", []),  # the reader leaves after the prompt
@@ -138,7 +141,6 @@ class Dialogue(unittest.TestCase):
         # the flush. A file system that refuses the data only at close (NFS, a
         # quota): strace fails the close of standard output alone. Neither
         # stdbuf's library nor strace's fault reaches through a wrapper's emulator.
-        closed = tempfile.NamedTemporaryFile()
         strace = os.environ.get("STRACE") or shutil.which("strace")
         with open(BIN, "rb") as f:
             if f.read(2) != b"#!":
@@ -161,9 +163,6 @@ class Dialogue(unittest.TestCase):
                 endless = b"2147483647\n" + b"x\n" * 100000
                 _, err = p.communicate(endless if p.stdin else None, timeout=5)
                 self.assertEqual((p.returncode, err), (1, b"iondrill: " + message + b"\n"))
-        os.close(full)
-        os.close(root)
-        closed.close()
 
 
 if __name__ == "__main__":

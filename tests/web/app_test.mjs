@@ -101,9 +101,7 @@ for (const engine of ['chromium', 'firefox']) test(`the hosted app in ${engine}`
   const offline = async (to) => {
     host.down = true;
     await open(to);
-    const score = await play(page);
-    host.down = false;
-    return score;
+    return play(page).finally(() => { host.down = false; });
   };
   try {
     await open(app);

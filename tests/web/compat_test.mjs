@@ -154,23 +154,19 @@ function uses(files) {
       }
     }
   };
-  for (const [where, text] of files) {
-    if (where.endsWith('.js')) {
-      script(text, where);
-      continue;
+  const manifest = (text, where) => {
+    for (const [key, value] of Object.entries(JSON.parse(text))) {
+      use(`manifests.webapp.${key}`, where) || unknown.push(key);
+      if (key === 'display') use(`manifests.webapp.display.${value}`, where) || unknown.push(value);
     }
-    if (where.endsWith('.webmanifest')) {
-      for (const [key, value] of Object.entries(JSON.parse(text))) {
-        use(`manifests.webapp.${key}`, where) || unknown.push(key);
-        if (key === 'display') use(`manifests.webapp.display.${value}`, where) || unknown.push(value);
-      }
-      continue;
-    }
+  };
+  const page = (text, where) => {
     for (const m of text.matchAll(/<script>([\s\S]*?)<\/script>/g)) script(m[1], where);
     for (const m of text.matchAll(/<style>([\s\S]*?)<\/style>/g)) css(m[1], where);
     for (const m of text.matchAll(/http-equiv="Content-Security-Policy" content="([^"]*)"/g)) policy(m[1], where);
     html(text.replace(/<(script|style)>[\s\S]*?<\/\1>/g, ''), where);
-  }
+  };
+  for (const [where, text] of files) (where.endsWith('.js') ? script : where.endsWith('.webmanifest') ? manifest : page)(text, where);
   return {found, tested, unknown, alone};
 }
 

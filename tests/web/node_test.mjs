@@ -131,10 +131,11 @@ for (const [what, steps, drill] of [
   });
 }
 
-// One run at the given clock; input goes in pieces of `piece` bytes, each
-// delivered from a timer. Gives the exit status and the output.
-async function transcript(now, input, piece) {
-  let typed = new TextEncoder().encode(input), out = '';
+// One run of four questions, two answered, at the given clock; input goes in
+// pieces of `piece` bytes, each delivered from a timer. Gives the exit status
+// and the output.
+async function transcript(now, piece) {
+  let typed = new TextEncoder().encode('4\nFe3+\nx\n'), out = '';
   const decoder = new TextDecoder();
   const status = await page.runDrill((fd, bytes) => { out += (fd === 1 ? '' : `[fd ${fd}]`) + decoder.decode(bytes); }, (max, deliver) => {
     const bytes = typed.subarray(0, Math.min(max, piece));
@@ -146,16 +147,12 @@ async function transcript(now, input, piece) {
 
 test('the loader', {timeout: 30000}, async () => {
   const second = 1765000000000;
-  const [status, whole] = await transcript(second, '4\nFe3+\nx\n', 1 << 20);
-  assert.equal(status, 0);
-  assert.ok(whole.startsWith(PROMPT));
+  const [status, whole] = await transcript(second, 1 << 20);
+  assert.deepEqual([status, whole.slice(0, PROMPT.length)], [0, PROMPT]);
   assert.match(whole.slice(PROMPT.length), /^\n\S[^[]*$/); // a question, and nothing on standard error
-  for (const [what, now, input, piece, same] of [
-    ['a byte at a time', second, '4\nFe3+\nx\n', 1, true],
-    ['later in the same second', second + 999, '4\nFe3+\nx\n', 1 << 20, true],
-    ['the next second', second + 1000, '4\nFe3+\nx\n', 1 << 20, false],
-  ]) {
-    const [s, out] = await transcript(now, input, piece);
+  for (const [what, now, piece, same] of [['a byte at a time', second, 1, true],
+    ['later in the same second', second + 999, 1 << 20, true], ['the next second', second + 1000, 1 << 20, false]]) {
+    const [s, out] = await transcript(now, piece);
     assert.equal(s, 0, what);
     assert.equal(out === whole, same, `${what}:\n${out}`);
   }

@@ -45,8 +45,8 @@ test('the page as a learner meets it', {timeout: 60000}, async () => {
   const server = createServer((req, res) => {
     fetched.push(req.url);
     // As an old server sends it: a charset that outranks the page's own.
-    res.writeHead(req.url === '/iondrill.html' ? 200 : 404, {'Content-Type': 'text/html; charset=ISO-8859-1'});
-    res.end(req.url === '/iondrill.html' ? html : '');
+    res.writeHead(req.url === '/iondrill.html' ? 200 : 404, {'Content-Type': 'text/html; charset=ISO-8859-1'})
+      .end(req.url === '/iondrill.html' ? html : '');
   });
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
   const page = await openPage(`http://127.0.0.1:${server.address().port}/iondrill.html`), tab = page.tab();

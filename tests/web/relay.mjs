@@ -17,14 +17,11 @@ const url = /^https?:/.test(target) ? target : pathToFileURL(resolve(target)).hr
 // then the log's text outside <kbd> after the text node it last reached, and
 // how the run ended.
 const step = (line) => {
-  const field = document.getElementById('line');
-  const filled = line !== null && !field.disabled;
+  const field = document.getElementById('line'), filled = line !== null && !field.disabled;
   if (filled) field.value = line;
   const walk = document.createTreeWalker(document.querySelector('#log > .run:last-of-type'), NodeFilter.SHOW_TEXT);
   let out = '';
-  if (window.relayReached) walk.currentNode = window.relayReached;
-  while (walk.nextNode()) {
-    window.relayReached = walk.currentNode;
+  for (walk.currentNode = window.relayReached || walk.root; walk.nextNode(); window.relayReached = walk.currentNode) {
     if (walk.currentNode.parentNode.nodeName !== 'KBD') out += walk.currentNode.data;
   }
   return {filled, out, ended: !document.getElementById('ended').hidden,
