@@ -35,7 +35,6 @@ def trial(case):
     stdin = make_input(random.Random(case))
     try:
         check(stdin, run(stdin), NOTATION)
-        return None
     except Exception as e:  # a timeout, a bad status or stderr, or a bad transcript
         return f"case {case} (random.Random({case})): {e}\n  input: {stdin[:300]!r}"
 

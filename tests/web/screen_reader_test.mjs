@@ -9,7 +9,7 @@
 // Usage: node screen_reader_test.mjs PAGE
 import assert from 'node:assert/strict';
 import {execFileSync, spawn} from 'node:child_process';
-import {mkdirSync, mkdtempSync, rmSync} from 'node:fs';
+import {mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
 import {test} from 'node:test';
@@ -23,13 +23,13 @@ const quoted = (text) => text.replace(/\W/g, '\\$&');
 for (const engine of (process.env.IONDRILL_SR_ENGINES || 'firefox chromium').split(' ')) {
   test(`Orca speaks each run in ${engine} whole, once and in order`, {timeout: 120000}, async () => {
     const tmp = mkdtempSync(join(tmpdir(), 'iondrill-orca-')), children = [];
-    mkdirSync(join(tmp, 'run'), {mode: 0o700});
     const start = (command, args, env) => {
       children.push(spawn(command, args, {env, stdio: ['ignore', 'pipe', 'ignore']}));
       return children.at(-1);
     };
     const bus = start('dbus-daemon', ['--session', '--nofork', '--print-address=1'], process.env);
-    const env = {...process.env, DISPLAY: await display(children, true), HOME: tmp, XDG_RUNTIME_DIR: join(tmp, 'run'),
+    // mkdtemp makes the folder 0700, as a runtime folder must be.
+    const env = {...process.env, DISPLAY: await display(children, true), HOME: tmp, XDG_RUNTIME_DIR: tmp,
       DBUS_SESSION_BUS_ADDRESS: await new Promise((done) => bus.stdout.once('data', (d) => done(String(d).trim()))),
       GNOME_ACCESSIBILITY: '1', SPEECHD_CMD: '/bin/false'};
     // Orca's debug log as it goes: on a terminal (script), where Python
