@@ -33,10 +33,10 @@ function watch(page) {
     async () => `${JSON.stringify(await page.run(fn, arg))}; the log reads ${JSON.stringify(await log())}`);
   const until = (what, pattern) => settled(what, (p) => new RegExp(p).test(
     document.querySelector('#log > .run:last-of-type')?.textContent), true, pattern.source);
-  const ended = (status = 'The drill has ended.') => settled('the end', () => ({
+  const ended = () => settled('the end', () => ({
     ended: !document.getElementById('ended').hidden, status: document.querySelector('[role=status]').textContent,
     disabled: document.getElementById('line').disabled, focus: document.activeElement.textContent}),
-  {ended: true, status, disabled: true, focus: 'Start again'});
+  {ended: true, status: 'The drill has ended.', disabled: true, focus: 'Start again'});
   return {log, settled, until, ended};
 }
 
@@ -53,8 +53,7 @@ test('the page as a learner meets it', {timeout: 60000}, async () => {
   const {log, settled, until, ended} = watch(page);
   const violations = () => page.run(async (source) => {
     if (!window.axe) (0, eval)(source);
-    const tags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'];
-    const found = await window.axe.run(document, {runOnly: {type: 'tag', values: tags}});
+    const found = await window.axe.run(document, {runOnly: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa']});
     return found.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(', ')}`);
   }, axe);
   try {
