@@ -69,10 +69,9 @@ async function puppeteerDriver(engine, url) {
   };
 }
 
-// An X display for what has no headless mode: the one in DISPLAY (unless
-// `own`), or an Xvfb of its own, which joins `children`.
-export async function display(children, own = false) {
-  if (process.env.DISPLAY && !own) return process.env.DISPLAY;
+// An X display of its own for what has no headless mode, kept off any screen
+// in DISPLAY: an Xvfb, which joins `children`.
+export async function display(children) {
   const xvfb = spawn('Xvfb', ['-displayfd', '3', '-nolisten', 'tcp'], {stdio: ['ignore', 'ignore', 'ignore', 'pipe']});
   children.push(xvfb);
   const [number] = await new Promise((done) => xvfb.stdio[3].once('data', (d) => done(String(d).split('\n'))));

@@ -29,7 +29,7 @@ for (const engine of (process.env.IONDRILL_SR_ENGINES || 'firefox chromium').spl
     };
     const bus = start('dbus-daemon', ['--session', '--nofork', '--print-address=1'], process.env);
     // mkdtemp makes the folder 0700, as a runtime folder must be.
-    const env = {...process.env, DISPLAY: await display(children, true), HOME: tmp, XDG_RUNTIME_DIR: tmp,
+    const env = {...process.env, DISPLAY: await display(children), HOME: tmp, XDG_RUNTIME_DIR: tmp,
       DBUS_SESSION_BUS_ADDRESS: await new Promise((done) => bus.stdout.once('data', (d) => done(String(d).trim()))),
       GNOME_ACCESSIBILITY: '1', SPEECHD_CMD: '/bin/false'};
     // Orca's debug log as it goes: on a terminal (script), where Python
@@ -57,13 +57,12 @@ for (const engine of (process.env.IONDRILL_SR_ENGINES || 'firefox chromium').spl
       await page.evaluate(() => { Date.now = () => 1765000000000; }); // both runs draw the same questions
       const expected = [await heard(spokenPrompt)];
       // A click puts the keyboard in the page, as a learner's first Tab or click would.
-      const [left, top] = await page.evaluate(() => {
+      x('mousemove', ...await page.evaluate(() => {
         const r = document.getElementById('line').getBoundingClientRect();
         const x = window.mozInnerScreenX ?? window.screenX + (window.outerWidth - window.innerWidth) / 2;
         const y = window.mozInnerScreenY ?? window.screenY + window.outerHeight - window.innerHeight;
-        return [x + r.left + 5, y + r.top + r.height / 2].map(Math.round);
-      });
-      x('mousemove', String(left), String(top), 'click', '1');
+        return [x + r.left + 5, y + r.top + r.height / 2].map((n) => String(Math.round(n)));
+      }), 'click', '1');
       await heard(/^Your answer: .* entry\.$/);
       // Types a line and Enter; waits for `want`; gives where it began to listen.
       const say = async (line, want) => {
