@@ -134,9 +134,8 @@ function uses(files) {
       if (!use(`${CSP}.${name}`, where)) unknown.push(name);
       // worker-src degrades only with child-src beside it
       if (name === 'worker-src' && !directives.some(d => d[0] === 'child-src')) alone.add(`${CSP}.${name}`);
-      for (const s of sources.filter(s => /^'[a-z-]+'$/.test(s) && !/^'(self|none)'$/.test(s))) {
-        const k = s.slice(1, -1);
-        use(`${CSP}.${name}.${k}`, where) || use(`${CSP}.${k}`, where) || unknown.push(s);
+      for (const k of sources.filter(s => /^'[a-z-]+'$/.test(s) && !/^'(self|none)'$/.test(s)).map(s => s.slice(1, -1))) {
+        use(`${CSP}.${name}.${k}`, where) || use(`${CSP}.${k}`, where) || unknown.push(k);
       }
     }
     use(`${CSP}.meta-element-support`, where);
@@ -146,8 +145,8 @@ function uses(files) {
       const element = `html.elements.${tag[1]}`;
       use(element, where) || unknown.push(tag[1]);
       for (const [, name, value = ''] of tag[2].matchAll(/([a-z-]+)(?:="?((?<=")[^"]*|[^\s">]*)"?)?/g)) {
-        if (/^(aria-|role$)/.test(name)) continue; // ARIA's own roles and states
-        if (tag[1] === 'meta' && name === 'media') continue; // theme-color's, which MDN counts with it
+        // ARIA's own roles and states; theme-color's media, which MDN counts with it
+        if (/^(aria-|role$)/.test(name) || (tag[1] === 'meta' && name === 'media')) continue;
         const kind = use(`${element}.${name}_${value}`, where); // type_text
         if (!use(`${element}.${name}`, where) && !use(`html.global_attributes.${name}`, where) && !kind) unknown.push(name);
         use(`${element}.${name}.${value.toLowerCase()}`, where);
