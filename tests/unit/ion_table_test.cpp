@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -41,16 +40,26 @@ TEST(IonTable, SeedsTheGeneratorFromTheClock) {
 
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
-// Name and notation from each line of `file` that is a row of its ion list,
-// which `row` matches with the two as its groups.
-Rows listedIn(const std::string& file, const std::regex& row) {
-    std::ifstream in(std::string(IONDRILL_SOURCE_DIR) + "/" + file);
-    EXPECT_TRUE(in) << file;
+// A document's ion list: each row reads `open` name `middle` notation `close`.
+struct List {
+    const char *file, *open, *middle, *close;
+};
+
+Rows listedIn(const List& list) {
+    std::ifstream in(std::string(IONDRILL_SOURCE_DIR) + "/" + list.file);
+    EXPECT_TRUE(in) << list.file;
+    const std::string open = list.open, middle = list.middle, close = list.close;
     Rows rows;
-    std::smatch m;
     for (std::string line; std::getline(in, line);) {
-        if (std::regex_match(line, m, row)) {
-            rows.emplace_back(m[1], m[2]);
+        if (line.size() < open.size() + close.size() || line.rfind(open, 0) != 0 ||
+            line.compare(line.size() - close.size(), close.size(), close) != 0) {
+            continue;
+        }
+        const std::string inner =
+            line.substr(open.size(), line.size() - open.size() - close.size());
+        const std::size_t mid = inner.find(middle);
+        if (mid != std::string::npos) {
+            rows.emplace_back(inner.substr(0, mid), inner.substr(mid + middle.size()));
         }
     }
     return rows;
@@ -65,15 +74,12 @@ TEST(IonTable, IsListedRowForRowInTheReadmeAndTheManual) {
     for (const Ion& row : ion) {
         table.emplace_back(row.name, row.makeFormula());
     }
-    const struct {
-        const char* file;
-        std::regex row;
-    } docs[] = {
-        {"README.md", std::regex(R"(\| ([^|`]+) \| `([^`]+)` \|)")},
-        {"man/iondrill.6.in", std::regex(R"(\.It (.+) Ta Ql (.+))")},
+    const List docs[] = {
+        {"README.md", "| ", " | `", "` |"},
+        {"man/iondrill.6.in", ".It ", " Ta Ql ", ""},
     };
     for (const auto& doc : docs) {
-        EXPECT_EQ(listedIn(doc.file, doc.row), table) << doc.file;
+        EXPECT_EQ(listedIn(doc), table) << doc.file;
     }
 }
 
