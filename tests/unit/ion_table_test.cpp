@@ -7,7 +7,6 @@
 #include <fstream>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -38,28 +37,22 @@ TEST(IonTable, SeedsTheGeneratorFromTheClock) {
     EXPECT_TRUE(drawn == fromBefore || drawn == std::rand());
 }
 
-using Rows = std::vector<std::pair<std::string, std::string>>;
-
 // A document's ion list: each row reads `open` name `middle` notation `close`.
 struct List {
-    const char *file, *open, *middle, *close;
+    std::string file, open, middle, close;
 };
 
-Rows listedIn(const List& list) {
+// The lines of a document that start and end as its list's rows do and hold
+// their middle.
+std::vector<std::string> rowsOf(const List& list) {
     std::ifstream in(std::string(IONDRILL_SOURCE_DIR) + "/" + list.file);
     EXPECT_TRUE(in) << list.file;
-    const std::string open = list.open, middle = list.middle, close = list.close;
-    Rows rows;
+    std::vector<std::string> rows;
     for (std::string line; std::getline(in, line);) {
-        if (line.size() < open.size() + close.size() || line.rfind(open, 0) != 0 ||
-            line.compare(line.size() - close.size(), close.size(), close) != 0) {
-            continue;
-        }
-        const std::string inner =
-            line.substr(open.size(), line.size() - open.size() - close.size());
-        const std::size_t mid = inner.find(middle);
-        if (mid != std::string::npos) {
-            rows.emplace_back(inner.substr(0, mid), inner.substr(mid + middle.size()));
+        if (line.rfind(list.open, 0) == 0 && line.find(list.middle) != std::string::npos &&
+            line.size() >= list.close.size() &&
+            line.compare(line.size() - list.close.size(), list.close.size(), list.close) == 0) {
+            rows.push_back(line);
         }
     }
     return rows;
@@ -70,16 +63,16 @@ Rows listedIn(const List& list) {
 TEST(IonTable, IsListedRowForRowInTheReadmeAndTheManual) {
     ion.clear();
     initIons();
-    Rows table;
-    for (const Ion& row : ion) {
-        table.emplace_back(row.name, row.makeFormula());
-    }
     const List docs[] = {
         {"README.md", "| ", " | `", "` |"},
         {"man/iondrill.6.in", ".It ", " Ta Ql ", ""},
     };
-    for (const auto& doc : docs) {
-        EXPECT_EQ(listedIn(doc), table) << doc.file;
+    for (const List& doc : docs) {
+        std::vector<std::string> table;
+        for (const Ion& row : ion) {
+            table.push_back(doc.open + row.name + doc.middle + row.makeFormula() + doc.close);
+        }
+        EXPECT_EQ(rowsOf(doc), table) << doc.file;
     }
 }
 
