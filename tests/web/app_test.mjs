@@ -1,13 +1,7 @@
-// The hosted app in Chromium and Firefox, as a school would host it and as
-// school hosts misbehave: the folder served as built, under a sub-path, by a
-// host of the test's own on 127.0.0.1, which sends Vary: User-Agent and
-// Accept and lets browsers keep every file for a day, and can put up the
-// next release (built as a release is, with its version raised) whole, cut
-// short, half uploaded or with a file failing, send sw.js as plain text and
-// go truly down (every connection cut, which the worker meets too), in a
-// browser profile on disk (an incognito one can install nothing). Each row
-// says what the learner sees; then the old Chromium builds keep the app and
-// play offline.
+// The hosted app in Chromium and Firefox, served as built by a host of the
+// test's own that misbehaves as school hosts do (`host` below), in a browser
+// profile on disk (an incognito one can install nothing); then kept offline
+// by old Chromium builds. Each row says what the learner sees.
 // Usage: node app_test.mjs APP-FOLDER NEXT-RELEASE-FOLDER
 import assert from 'node:assert/strict';
 import {existsSync, mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';

@@ -1,11 +1,9 @@
-// compat_test.mjs FILE...: every feature the shipped pages, the service
-// worker and the manifest use (script syntax and APIs, CSS, HTML elements and
-// attributes, the policy's directives and keywords, the manifest's members)
-// held against MDN's compatibility data for the oldest browsers the page is
-// for, where a partial implementation counts as lacking. A feature they lack
-// passes only if it is in DEGRADES, or if a script tests for it before use. Snippets that a
-// browser of the floor lacks must be refused, so that the check is seen to
-// find what it is for.
+// compat_test.mjs FILE...: every feature that the shipped pages, the worker
+// and the manifest use, held against MDN's compatibility data for the oldest
+// browsers the page is for; a partial implementation counts as lacking. A
+// feature they lack passes only if it is in DEGRADES or a script tests for it
+// first. Snippets that the floor lacks must be refused, so the check is seen
+// to find what it is for.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';

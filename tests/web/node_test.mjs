@@ -1,12 +1,7 @@
-// The page's scripts that need no browser, as built into the page, run by
-// node. The loader (web/wasi.js): the clock it is given reaches the drill,
-// and a transcript does not depend on how the typed bytes are handed over, at
-// once or a byte at a time, each after the read has gone to sleep. The
-// console and the tab's store (web/console.js, web/store.js), with the
-// page's drill, against a stand-in view and a stand-in storage that can
-// refuse, fill up or be tampered with: what comes back after a reload, what
-// the status line says, and that the field is never left off with nothing
-// to end the run.
+// The page's scripts that need no browser, taken from the built page and run
+// by node: the loader (web/wasi.js), and the runs and the tab's store
+// (console.js, store.js) with the page's drill against a stand-in view and a
+// stand-in storage.
 // Usage: node node_test.mjs PAGE
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';

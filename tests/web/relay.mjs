@@ -10,7 +10,7 @@ import {resolve} from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {openPage, sleep} from './drivers.mjs';
 
-const [target] = process.argv.slice(2), url = /^https?:/.test(target) ? target : pathToFileURL(resolve(target)).href;
+const target = process.argv[2], url = /^https?:/.test(target) ? target : pathToFileURL(resolve(target)).href;
 
 // In the page: puts `line` (if any) in the field unless the drill has ended;
 // then the log's text outside <kbd> after the text node it last reached, and

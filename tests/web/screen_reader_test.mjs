@@ -1,10 +1,7 @@
-// The page as a blind learner meets it: Orca, the screen reader, on an X
-// display and a D-Bus session of its own, reads the browser through AT-SPI;
-// the learner's keys go through X (xdotool), where Orca hears them too. What
-// Orca hands to speech comes from its debug log (no synthesizer). Two runs of
-// three questions, the second begun by Enter on "Start again": every prompt,
-// question, echo, verdict, score and end is spoken once and in order, and
-// nothing else speaks the drill's text. In each engine of
+// The page as a blind learner meets it: Orca reads the browser through
+// AT-SPI on an X display and a D-Bus session of the test's own, the keys go
+// through X (xdotool), and what Orca hands to speech comes from its debug log.
+// Every line of two runs is spoken once and in order, in each engine of
 // IONDRILL_SR_ENGINES (default: firefox chromium).
 // Usage: node screen_reader_test.mjs PAGE
 import assert from 'node:assert/strict';
