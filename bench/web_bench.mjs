@@ -64,17 +64,16 @@ async function enterToVerdict(engine) {
   const page = await openPage(url, engine);
   while (!(await page.run(prompted))) await sleep(5);
   await page.run(watch);
-  await page.send('2000');
-  for (let i = 1; i <= 2000; i++) {
+  await page.send('5000');
+  for (let i = 1; i <= 5000; i++) {
     await page.send('x');
     while ((await page.run(() => window.benchTimes.length)) < i) await sleep(1);
   }
   const times = await page.run(() => window.benchTimes);
   await page.close();
   const figures = (part) => [0, 1].map((k) => median(part.map((t) => t[k])).toFixed(1));
-  const [first, last] = [figures(times.slice(0, 100)), figures(times.slice(-100))];
-  console.log(`${engine}: Enter to verdict in the page / to its frame: ${first.join(' / ')} ms at the first`,
-    `questions, ${last.join(' / ')} ms at question 2000`);
+  console.log(`${engine}: Enter to verdict in the page / to its frame, medians of the 100 answers up to each:`,
+    [100, 1000, 2000, 5000].map((n) => `${figures(times.slice(n - 100, n)).join(' / ')} ms at ${n}`).join(', '));
 }
 
 // A slow phone: the page and the static one served gzip-compressed from

@@ -4,30 +4,27 @@
 # (iondrill.wasm.mjs), which browsers run without WebAssembly, so that the
 # page's policy allows neither eval nor WebAssembly and old browsers play it
 # too; the page's own small loader, web/wasi.js, runs it, as emscripten's
-# runtime would be most of what a slow phone downloads. A read of standard
-# input sleeps through Asyncify until the learner sends a line; Asyncify
-# instruments only the functions on the way from _start to that read
-# (web/asyncify-only.json, by wildcard where a name would restate the code).
-# A function missing from the list stops the first read, which the page's
-# tests see; a name that matches nothing fails the link. Without exceptions
-# and type information the program behaves the same here (a failed
-# allocation aborts either way) and is smaller. cmake/scripts/web-page.py
-# then puts the page together: the template, the drill in the loader, the
-# console's parts, each script minified by terser, the licences, and a
-# policy that names each script and style by its hash.
+# runtime would be most of what a slow phone downloads. Nothing in it waits:
+# the page runs the drill again from its start, in a fresh instance, on all
+# that was typed, and a read with no line left ends that instance. So each
+# instance is small: 256 KiB of memory with 64 KiB of stack, where the
+# drill's heap needs a few KiB however long the run. Without exceptions, type information and the
+# destructors of statics (the instance is dropped, never exited into) the
+# program behaves the same here (a failed allocation aborts either way) and
+# is smaller. cmake/scripts/web-page.py then puts the page together: the
+# template, the drill in the loader, the console's parts, each script
+# minified by terser, the licences, and a policy that names each script and
+# style by its hash.
 find_program(WASM_OPT wasm-opt REQUIRED)
 find_program(WASM2JS wasm2js REQUIRED)
 find_program(TERSER terser REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-set(asyncify_only ${PROJECT_SOURCE_DIR}/web/asyncify-only.json)
-set(wasm_flags -Oz -flto -fno-exceptions -fno-rtti)
+set(wasm_flags -Oz -flto -fno-exceptions -fno-rtti -fno-c++-static-destructors)
 target_compile_options(ions PRIVATE ${wasm_flags})
 target_compile_options(iondrill PRIVATE ${wasm_flags})
 set_target_properties(iondrill PROPERTIES SUFFIX .wasm)
-target_link_options(iondrill PRIVATE ${wasm_flags} -sSTANDALONE_WASM -sMALLOC=emmalloc -sASYNCIFY
-  -sASYNCIFY_ONLY=@${asyncify_only} "-sASYNCIFY_IMPORTS=['wasi_snapshot_preview1.fd_read']")
-set_property(TARGET iondrill APPEND PROPERTY LINK_DEPENDS ${asyncify_only})
-set_property(TARGET iondrill PROPERTY CXX_LINKER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/scripts/link-strict.sh)
+target_link_options(iondrill PRIVATE ${wasm_flags} -sSTANDALONE_WASM -sMALLOC=emmalloc -sTOTAL_STACK=65536
+  -sINITIAL_MEMORY=262144)
 # No instruction newer than the first WebAssembly comes in, as emscripten's
 # own build leaves none. (wasm2js passes a 64-bit argument of an import as
 # two 32-bit halves, so that no browser needs BigInt to call it.)

@@ -3,17 +3,25 @@
 // nothing, and a closed tab forgets it all. The one part that touches the
 // storage; a browser may refuse it, or it may fill up.
 //
-// A run's record: `events`, what the log shows in order ([0, output], [1, a
-// sent line], [2] for the end of input); `clock`, the clock's readings;
-// `end`, null while the run goes on, then [exit status, error output];
-// `field`, what was being typed. Run N is kept under PREFIX + N, and
-// PREFIX + 'runs' holds how many runs are kept while every one is as the page
-// last had it: a refused write leaves the records as they were and removes
-// that count, so that a reload knows them to be behind.
+// A run's record is what the drill is run again on (see runDrill): `lines`,
+// what was sent; `clock`, the clock's readings; `ended`, whether the input
+// has ended; then `field`, what was being typed; and `shown`, a digest of
+// what the run showed, which tells whether it plays again as it was. Run N
+// is kept under PREFIX + N, and PREFIX + 'runs' holds how many runs are kept
+// while every one is as the page last had it: a refused write leaves the
+// records as they were and removes that count, so that a reload knows them
+// to be behind.
 'use strict';
 
 function newRecord() {
-  return {events: [], clock: [], end: null, field: ''};
+  return {lines: [], clock: [], ended: false, field: '', shown: 0};
+}
+
+// A digest of `text` (FNV-1a over its UTF-16 units): what a record keeps of
+// the transcript it showed.
+function digest(text) {
+  for (var h = 2166136261, i = 0; i < text.length; i++) h = Math.imul(h ^ text.charCodeAt(i), 16777619);
+  return h >>> 0;
 }
 
 // The store of `open()`'s storage (null, or throwing, where there is none)
@@ -30,16 +38,12 @@ function tabStore(open, prefix) {
     storage = null;
   }
 
-  function text(t) {
-    return typeof t === 'string';
-  }
   function valid(r) {
-    return !!r && Array.isArray(r.events) && r.events.length > 0 && Array.isArray(r.clock) && text(r.field) &&
-      r.events.every(function (e) {
-        return Array.isArray(e) && (e[0] === 2 || ((e[0] === 0 || e[0] === 1) && text(e[1])));
-      }) &&
-      r.clock.every(function (t) { return typeof t === 'number'; }) &&
-      (r.end === null || (Array.isArray(r.end) && typeof r.end[0] === 'number' && text(r.end[1])));
+    var text = function (t) { return typeof t === 'string'; };
+    return !!r && Array.isArray(r.lines) && Array.isArray(r.clock) && typeof r.ended === 'boolean' &&
+      text(r.field) && typeof r.shown === 'number' &&
+      r.lines.every(function (l) { return text(l) && l !== ''; }) &&
+      r.clock.every(function (t) { return typeof t === 'number'; });
   }
 
   // Every waiting record, then the count; false at the first refusal.
@@ -61,9 +65,8 @@ function tabStore(open, prefix) {
 
   return {
     usable: !!storage,
-    // The kept runs in order, up to the first that is not whole and valid, or
-    // not finished but last; `lost` where anything kept is left out or the
-    // store was behind.
+    // The kept runs in order, up to the first that is not whole and valid;
+    // `lost` where anything kept is left out or the store was behind.
     load: function () {
       var records = [], lost = false;
       try {
@@ -77,12 +80,6 @@ function tabStore(open, prefix) {
       } catch (e) {
         lost = true;
       }
-      for (var i = 0; i < records.length - 1; i++) {
-        if (!records[i].end) {
-          records.length = i + 1;
-          lost = true;
-        }
-      }
       count = records.length;
       return {records: records, lost: lost};
     },
@@ -91,16 +88,19 @@ function tabStore(open, prefix) {
       count = Math.max(count, index + 1);
       return !!storage && write();
     },
-    // Run `from` and all after it are no longer kept, any left apart by a gap too.
+    // Run `from` and all after it are no longer kept, any left apart by a gap
+    // too. The keys are listed first: removing one renumbers those after it.
     forget: function (from) {
-      for (var i in waiting) if (i >= from) delete waiting[i];
+      for (var i in waiting) if (+i >= from) delete waiting[i];
       count = from;
       if (!storage) return false;
       try {
-        for (i = storage.length - 1; i >= 0; i--) {
-          var key = storage.key(i), n = key.slice(prefix.length);
+        var keys = [];
+        for (i = 0; i < storage.length; i++) keys.push(storage.key(i));
+        keys.forEach(function (key) {
+          var n = key.slice(prefix.length);
           if (key.indexOf(prefix) === 0 && /^\d+$/.test(n) && +n >= from) storage.removeItem(key);
-        }
+        });
       } catch (e) {
         return false;
       }

@@ -1,12 +1,13 @@
 // The page's scripts that need no browser, taken from the built page and run
-// by node: the loader (web/wasi.js), and the runs and the tab's store
-// (console.js, store.js) with the page's drill against a stand-in view and a
-// stand-in storage.
+// by node: the drill's run as the loader makes it (web/wasi.js), and the
+// tab's runs and store (console.js, store.js) with the page's drill against
+// a stand-in view and a stand-in storage.
 // Usage: node node_test.mjs PAGE
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {test} from 'node:test';
-import {PROMPT} from './drivers.mjs';
+import {isDeepStrictEqual} from 'node:util';
+import {PROMPT, WRONG, score} from './drivers.mjs';
 
 const html = readFileSync(process.argv[2], 'utf8');
 const scripts = html.split('<script>').map((s) => s.split('</script>')[0]);
@@ -15,11 +16,12 @@ const page = new Function(`${part('var runDrill')}\n${part('function tabStore')}
 return {runDrill, tabStore, startConsole, LOST, EARLIER, UNKEPT};`)();
 const idle = async () => { for (let i = 0; i < 40; i++) await new Promise((done) => setTimeout(done)); };
 
-// sessionStorage as a browser gives it, but for writes that `refuse(key, value)` turns down.
+// sessionStorage as a browser gives it, its keys listed in order as
+// Chromium's are, but for writes that `refuse(key, value)` turns down.
 class Storage extends Map {
   refuse = () => false;
   get length() { return this.size; }
-  key(i) { return [...this.keys()][i] ?? null; }
+  key(i) { return [...this.keys()].sort()[i] ?? null; }
   getItem(k) { return this.has(k) ? this.get(k) : null; }
   setItem(k, v) { if (this.refuse(k, v)) throw new Error('QuotaExceededError'); else this.set(k, String(v)); }
   removeItem(k) { this.delete(k); }
@@ -73,7 +75,8 @@ const FINISHED = ['2', 'x', 'x', '', 'again', '2', 'x']; // run 0 over, run 1 ha
 
 // Each row: what is done (a line sent; a call: refuse, allow, the storage
 // edited once the page is put away, a reload, an input event), then what the
-// tab shows ('see', state); last, if given, a drill in place of the page's.
+// tab shows ('see', state) or keeps ('kept', the keys); last, if given, a
+// drill in place of the page's.
 for (const [what, steps, drill] of [
   ['kept, reloaded with a line half typed', [...FINISHED, ['type', 'Fe'], 'reload', ['see', '4!,2 on:Fe -']]],
   ['refused at an answer: the sentence until a write goes through, and nothing kept is lost',
@@ -85,28 +88,33 @@ for (const [what, steps, drill] of [
     ['see', '3,0 on lost']]],
   ['no storage at all', ['absent', 'reload', ['see', '0 on unkept'], '1', 'x', ['see', '2! on unkept'], 'reload',
     ['see', '0 on unkept']]],
-  ['a record with no events', [...FINISHED, ['edit', run(1, (r) => { r.events = []; })], 'reload', ['see', '4!,0 on lost']]],
+  ['a record with no lines', [...FINISHED, ['edit', run(1, (r) => { r.lines = []; })], 'reload', ['see', '4!,0 on lost']]],
   ['a record without its field', [...FINISHED, ['edit', run(1, (r) => { delete r.field; })], 'reload',
     ['see', '4!,0 on lost']]],
-  ['a record cut short', [...FINISHED, ['edit', run(1, '{"events":[[0,')], 'reload', ['see', '4!,0 on lost']]],
-  ['a forged error output', [...FINISHED, ['edit', run(0, (r) => { r.end[1] = 'forged'; })], 'reload',
+  ['a record cut short', [...FINISHED, ['edit', run(1, '{"lines":[')], 'reload', ['see', '4!,0 on lost']]],
+  ['a record cut short, found while storage refuses', [...FINISHED, ['edit', run(1, '{"lines":[')], 'refuse', 'reload',
+    ['see', '4!,0 on lost unkept'], ['kept', 'iondrill /p 0']]],
+  ['an older run that showed something else (another release)', [...FINISHED, ['edit', run(0, (r) => { r.shown++; })], 'reload',
     ['see', '2 on earlier']]],
-  ['a forged score', [...FINISHED, ['edit', run(1, (r) => { r.events[2][1] = 'forged'; })], 'reload',
+  ['a forged answer', [...FINISHED, ['edit', run(1, (r) => { r.lines[1] = 'forged\n'; })], 'reload',
     ['see', '4!,0 on lost'], '1', 'reload', ['see', '4!,1 on -']]],
-  ['a gap', [...FINISHED, ['edit', (s) => { s.setItem('iondrill /p 2', s.getItem('iondrill /p 1')); s.removeItem('iondrill /p 1'); s.setItem('iondrill /p runs', '3'); }],
-    'reload', ['see', '4!,0 on lost'], '1', 'reload', ['see', '4!,1 on -']]],
-  ['an unfinished run before the last', [...FINISHED, ['edit', run(0, (r) => { r.end = null; })], 'reload',
-    ['see', '0 on lost']]],
+  ['a gap', [...FINISHED, ['edit', (s) => { for (const i of [2, 3]) s.setItem(`iondrill /p ${i}`, s.getItem('iondrill /p 1'));
+    s.removeItem('iondrill /p 1'); s.setItem('iondrill /p runs', '4'); }],
+  'reload', ['see', '4!,0 on lost'], ['kept', 'iondrill /p 0,iondrill /p 1,iondrill /p runs'], '1', 'reload', ['see', '4!,1 on -']]],
+  ['an unfinished run before the last', [...FINISHED, ['edit', (s) => s.setItem('iondrill /p 0', s.getItem('iondrill /p 1'))], 'reload',
+    ['see', '2 on earlier']]],
   ['Start again twice starts one run', ['1', 'x', '', 'again', 'again', ['see', '3!,0 on ended'],
     'reload', ['see', '3!,0 on -']]],
-  ['reload, Start again, reload', ['1', 'x', '', 'reload', ['see', '3! ended ended'], 'again', '1', 'reload',
-    ['see', '3!,1 on -']]],
+  ['reload, Start again, reload: each older run above the one after it', ['1', 'x', '', 'reload',
+    ['see', '3! ended ended'], 'again', '2', 'reload', ['see', '3!,1 on -'], 'x', 'x', '', 'again', '1', 'reload',
+    ['see', '3!,4!,1 on -']]],
   ['lines sent before the drill reads wait their turn', ['1', 'x', '', ['lines', ['again', '2', 'x', 'x', '']],
     ['see', '3!,4! ended ended']]],
   ['Ctrl-D ends the run', ['2', 'x', 'end', ['see', '2 ended ended'], 'reload', ['see', '2 ended ended']]],
-  ['a run that exits with a status says so', [['see', '0 ended ended It exited with status 3.']], () => Promise.resolve(3)],
+  ['a run that exits with a status says so', [['see', '0 ended ended It exited with status 3.']],
+    () => ({out: '', err: '', status: 3, at: []})],
   ['a run that traps says so', [['see', '0 ended ended It exited with status 1.Error: trapped']],
-    () => Promise.reject(new Error('trapped'))],
+    () => ({out: '', err: 'Error: trapped\n', status: 1, at: []})],
 ]) {
   test(what, {timeout: 30000}, async () => {
     const storage = new Storage(), t = tab(steps.includes('absent') ? null : storage, drill);
@@ -114,6 +122,7 @@ for (const [what, steps, drill] of [
     for (const step of steps) {
       const [name, arg] = Array.isArray(step) ? step : [step];
       if (name === 'see') assert.equal(t.seen(), arg, `${what}, at step ${steps.indexOf(step)}`);
+      else if (name === 'kept') assert.equal([...storage.keys()].sort().join(), arg, what);
       else if (name === 'refuse' || name === 'allow') storage.refuse = () => name === 'refuse';
       else if (name === 'long') { t.type(arg); storage.refuse = (k, value) => value.includes(arg); }
       else if (name === 'edit') { t.leave(); arg(storage); }
@@ -126,29 +135,37 @@ for (const [what, steps, drill] of [
   });
 }
 
-// One run of four questions, two answered, at the given clock; input goes in
-// pieces of `piece` bytes, each delivered from a timer. Gives the exit status
-// and the output.
-async function transcript(now, piece) {
-  let typed = new TextEncoder().encode('4\nFe3+\nx\n'), out = '';
-  const decoder = new TextDecoder();
-  const status = await page.runDrill((fd, bytes) => { out += (fd === 1 ? '' : `[fd ${fd}]`) + decoder.decode(bytes); }, (max, deliver) => {
-    const bytes = typed.subarray(0, Math.min(max, piece));
-    typed = typed.subarray(bytes.length);
-    setTimeout(() => deliver(bytes));
-  }, () => now);
-  return [status, out];
-}
-
-test('the loader', {timeout: 30000}, async () => {
-  const second = 1765000000000;
-  const [status, whole] = await transcript(second, 1 << 20);
-  assert.deepEqual([status, whole.slice(0, PROMPT.length)], [0, PROMPT]);
-  assert.match(whole.slice(PROMPT.length), /^\n\S[^[]*$/); // a question, and nothing on standard error
-  for (const [what, now, piece, same] of [['a byte at a time', second, 1, true],
-    ['later in the same second', second + 999, 1 << 20, true], ['the next second', second + 1000, 1 << 20, false]]) {
-    const [s, out] = await transcript(now, piece);
-    assert.equal(s, 0, what);
-    assert.equal(out === whole, same, `${what}:\n${out}`);
+// The drill's run, as the page makes it: each row gives the lines, whether
+// the input has ended and the clock; then the exit status, the transcript
+// with each line where the drill read it, and the error output.
+const Q = '\\n[a-z()I]+\\n', V = `(Correct\\.|(Close|${WRONG})\\S+)\\n`, P = PROMPT.replace('?', '\\?');
+const at = (second) => [1765000000000 + second];
+const trapping = Object.defineProperty([], 0, {get: () => { throw new Error('trapped'); }});
+test('the drill run on what was typed', {timeout: 30000}, () => {
+  const transcript = (lines, ended, clock) => {
+    const t = page.runDrill(lines, clock, ended);
+    return [t.status, lines.reduceRight((out, line, i) => out.slice(0, t.at[i]) + line + out.slice(t.at[i]), t.out), t.err];
+  };
+  for (const [what, lines, ended, clock, status, shown, err = ''] of [
+    ['nothing typed', [], false, [], null, `${P}`],
+    ['the input ended at the prompt', [], true, [], 0, `${P}`],
+    ['a count and an answer', ['2\n', 'Fe3+\n'], false, at(0), null, `${P}2\n${Q}Fe3\\+\n${V}${Q}`],
+    ['to the end', ['1\n', 'x\n', '\n'], false, at(0), 0, `${P}1\n${Q}x\n${WRONG}\\S+\n\n${score(0, 1).replace(/[()]/g, '\\$&')}\n\n`],
+    ['lines past the end shown after it', ['0\n', 'x\n'], false, [], 0, `${P}0\nx\n`],
+    ['the input ended within a line', ['3abc'], true, at(0), 0, `${P}3abc${Q}`],
+    ['a line longer than a read, read in parts', ['1\n', `${'é'.repeat(999)}\n`, '\n'], false, at(0), 0,
+      `${P}1\n${Q}${'é'.repeat(999)}\n${WRONG}\\S+\n\n[^]+\n\n`],
+    ['a drill that traps', ['1\n'], false, trapping, 1, `${P}1\n`, 'Error: trapped\n'],
+  ]) {
+    const [s, out, e] = transcript(lines, ended, clock);
+    assert.deepEqual([s, e], [status, err], what);
+    assert.match(out, new RegExp(`^${shown}$`), what);
+  }
+  // The clock: a reading is taken once there is a count, and the same
+  // readings, or the same second, make the same run.
+  const lines = ['4\n', 'Fe3+\n', 'x\n'], clock = [], first = transcript(lines, false, clock);
+  assert.equal(clock.length, 1);
+  for (const [then, same] of [[clock, true], [[clock[0] + 999 - clock[0] % 1000], true], [[clock[0] + 1000], false]]) {
+    assert.equal(isDeepStrictEqual(transcript(lines, false, then), first), same, `${then[0] - clock[0]} ms later`);
   }
 });
