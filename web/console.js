@@ -1,41 +1,18 @@
 // The drill's console, apart from the page that shows it. A run is its
-// record (store.js): what was typed, and the clock's readings. Whenever
-// lines are sent, the drill is run again from its start on all of them
-// (runDrill, from wasi.js), and what it shows that is new goes to the view:
-// its output, each line echoed where the drill read it. Like a terminal's
-// scrollback, the log keeps every run: a new one begins below the last. On
-// load, each kept run is played the same way and comes back only if it
-// shows just what it showed; the unfinished one goes on.
+// record (store.js); whenever lines are sent, the drill runs again from its
+// start on all of them (runDrill), and what is new goes to the view: output,
+// and each line echoed where the drill read it. The log keeps every run, as
+// a terminal's scrollback does; on load, each kept run is played the same
+// way, and comes back only if it shows just what it showed.
 'use strict';
 
 var LOST = 'Not every answer this tab had could be brought back, so a new run has begun.';
 var EARLIER = 'Some earlier runs of this tab could not be brought back.';
 var UNKEPT = 'This browser does not let the page keep your answers: a reload would lose them.';
 
-// The status line through `view`: the last thing said(text), and, while the
-// tab cannot keep the answers (keeping(false)), that too.
-function statusLine(view, keeping) {
-  var message = '';
-  function show() {
-    view.status([message, keeping ? '' : UNKEPT].filter(Boolean).join(' '));
-  }
-  return {
-    say: function (text) {
-      message = text;
-      show();
-    },
-    keeping: function (ok) {
-      if (ok !== keeping) {
-        keeping = ok;
-        show();
-      }
-    },
-  };
-}
-
-// Run number `number` of the tab, on `record`. play() runs the drill on the
-// record and gives the digest of what it shows; show(log) puts what it shows
-// on `log` (given once), past what is there already.
+// Run `number` of the tab, on `record`: play() runs the drill on it and gives
+// the digest of what it shows; show(log) puts on `log` (given once) what it
+// shows that is not there yet.
 function openRun(number, record, runDrill) {
   var run = {number: number, record: record, over: false, log: null}, t = null;
   var put = 0, echoed = 0; // how much of the output, and how many lines, the log has
@@ -46,12 +23,12 @@ function openRun(number, record, runDrill) {
   run.play = function () {
     t = run.t = runDrill(record.lines, record.clock, record.ended);
     run.over = t.status !== null;
-    return digest(JSON.stringify([record.lines, t.out, t.at, t.err, t.status]));
+    return digest(JSON.stringify([record.lines, t.out, t.readAt, t.err, t.status]));
   };
   run.show = function (log) {
     run.log = run.log || log;
     for (; echoed < record.lines.length; echoed++) {
-      upTo(t.at[echoed]);
+      upTo(t.readAt[echoed]);
       run.log.echo(record.lines[echoed]);
     }
     upTo(t.out.length);
@@ -62,34 +39,36 @@ function openRun(number, record, runDrill) {
 // Starts the console: `view` shows it and brings the learner's input (see
 // view.js), `store` keeps it (tabStore), `runDrill` runs the drill.
 function startConsole(view, store, runDrill) {
-  var tab = {view: view, store: store, runDrill: runDrill, status: statusLine(view, store.usable),
-    count: 0, current: null, due: false};
+  var tab = {view: view, store: store, runDrill: runDrill, said: '', kept: store.usable, count: 0, current: null};
   var live = function () { return tab.current && !tab.current.over && !tab.current.record.ended; };
   view.listen({
-    line: function (text, endOfLine) {
+    send: function (typed, endOfInput) {
       if (!live()) return;
       view.sent();
-      tab.status.say('');
-      if (text || endOfLine) tab.current.record.lines.push(text + (endOfLine ? '\n' : ''));
-      later(tab);
-    },
-    end: function () {
-      if (!live()) return;
-      view.busy();
-      tab.current.record.ended = true;
+      say(tab, '');
+      if (typed) tab.current.record.lines.push(typed);
+      if (endOfInput) view.busy();
+      tab.current.record.ended = !!endOfInput;
       later(tab);
     },
     again: function () { start(tab); },
     away: function () {
       update(tab);
-      if (live()) keep(tab, tab.current);
+      if (live()) keep(tab);
     },
   });
   restore(tab);
 }
 
-// The current run played again once its lines are all in: a paste or the
-// Enters of one task make one run of the drill.
+// The status line: the last thing said and, while the tab cannot keep the
+// answers, that too.
+function say(tab, text) {
+  tab.said = text;
+  tab.view.status([tab.said, tab.kept ? '' : UNKEPT].filter(Boolean).join(' '));
+}
+
+// The current run played again once its lines are all in, so that a paste,
+// or the Enters of one task, make one run of the drill.
 function later(tab) {
   if (!tab.due) setTimeout(update, 0, tab);
   tab.due = true;
@@ -100,20 +79,21 @@ function update(tab) {
   var run = tab.current;
   run.record.shown = run.play();
   run.show();
-  keep(tab, run);
-  if (run.over) ended(tab, run);
+  keep(tab);
+  if (run.over) ended(tab);
+}
+function ended(tab) {
+  var t = tab.current.t;
+  tab.view.ended(t.err);
+  say(tab, 'The drill has ended.' + (t.status ? ' It exited with status ' + t.status + '.' : ''));
 }
 
-// Run `run` kept, with what is being typed into it.
-function keep(tab, run) {
-  run.record.field = run === tab.current && !run.over ? tab.view.typed() : '';
-  tab.status.keeping(tab.store.keep(run.number, run.record));
-}
-
-function ended(tab, run) {
-  if (run !== tab.current) return;
-  tab.view.ended(run.t.err);
-  tab.status.say('The drill has ended.' + (run.t.status ? ' It exited with status ' + run.t.status + '.' : ''));
+// The current run kept, with what is being typed into it.
+function keep(tab) {
+  var run = tab.current;
+  run.record.field = run.over ? '' : tab.view.typed();
+  tab.kept = tab.store.keep(run.number, run.record);
+  say(tab, tab.said);
 }
 
 // A fresh run below the last. The end of the last one stays until the new
@@ -123,36 +103,32 @@ function start(tab) {
   update(tab);
   if (tab.current && !tab.current.over) return tab.view.ready();
   var run = tab.current = openRun(tab.count++, newRecord(), tab.runDrill);
-  run.record.shown = run.play();
-  run.show(tab.view.runLog(null));
-  keep(tab, run);
-  if (run.over) ended(tab, run); // a drill that cannot start
-  else tab.view.ready('');
+  run.log = tab.view.runLog(null);
+  tab.due = true;
+  update(tab);
+  if (!run.over) tab.view.ready(''); // else the drill could not start
 }
 
-// The kept runs come back newest first, for the learner to go on with at
-// once, and the older ones above it a task at a time, as laying out a long
-// log is slow. A newest run that does not play again as kept is forgotten,
-// and so is all that a store that was behind kept after its unfinished run
-// (what it kept comes back, and ends there): a new run begins then, with a
-// sentence. An older run that does not play again, or is unfinished, is
-// left out, with a sentence too.
+// The kept runs come back newest first, to go on with at once, and the older
+// ones above it a task at a time, as laying out a long log is slow. A newest
+// run that does not play as kept is forgotten; one kept by a store that was
+// behind comes back and ends: a new run then begins, with a sentence. An
+// older run that does not play, or is unfinished, is left out, with a sentence.
 function restore(tab) {
   var found = tab.store.load(), records = found.records, newest = records.length - 1;
-  if (!tab.store.usable) tab.status.say('');
+  say(tab, '');
   tab.count = records.length;
   if (newest < 0) return found.lost ? lost(tab, 0) : start(tab);
-  var run = replay(tab, records, newest);
+  var run = tab.current = replay(tab, records, newest);
   if (!run) return older(tab, records, newest - 1, lost(tab, newest));
   run.show(tab.view.runLog(null));
-  tab.current = run;
-  if (run.over) ended(tab, run);
-  else if (!found.lost) tab.view.ready(run.record.field);
-  else {
+  if (run.over) ended(tab);
+  else if (found.lost) {
     run.record.ended = tab.due = true;
     update(tab);
   }
   if (found.lost) lost(tab, tab.count);
+  else if (!run.over) tab.view.ready(run.record.field);
   setTimeout(older, 0, tab, records, newest - 1, run.log);
 }
 function replay(tab, records, i) {
@@ -160,11 +136,11 @@ function replay(tab, records, i) {
   return run.play() === records[i].shown ? run : null;
 }
 function lost(tab, from) {
-  tab.status.keeping(tab.store.forget(from));
+  tab.kept = tab.store.forget(from);
   tab.count = from;
   tab.current = null;
   start(tab);
-  tab.status.say(LOST);
+  say(tab, LOST);
   return tab.current.log;
 }
 // Kept run `i` and those before it, each above the run after it (`below`).
@@ -172,6 +148,6 @@ function older(tab, records, i, below) {
   if (i < 0) return;
   var run = replay(tab, records, i);
   if (run && run.over) run.show(tab.view.runLog(below));
-  else tab.status.say(EARLIER);
+  else say(tab, EARLIER);
   setTimeout(older, 0, tab, records, i - 1, run && run.over ? run.log : below);
 }

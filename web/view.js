@@ -1,17 +1,14 @@
 // The page: the one part that writes what it shows (the log, the field, the
-// status line, the end of a run with "Start again", and where the focus is),
-// and the one that hears the learner: Enter, Ctrl-D, a paste, "Start again",
-// the page put away. It starts the console (console.js) once the page has
-// loaded. The hosted app's script says what it has to say through `view`.
+// status line, a run's end with "Start again", the focus) and that hears the
+// learner (Enter, Ctrl-D, a paste, "Start again", the page put away). It
+// starts the console once the page has loaded; the app's script uses `view`.
 'use strict';
 
-// A run's part of `log`, above the run whose part is `before` (null: at
-// the end), set off from its neighbours by a rule. It grows in blocks: each
-// echoed line begins one, and what the drill writes in reply joins it, so
-// that a screen reader speaks the echo and the verdict as one, in order.
-// Blocks go in chunks of 64 that the page lays out on their own: a new line
-// costs the same however long the log has grown. The echo is inside <kbd>,
-// so that typed text and output stay apart.
+// A run's part of `log`, above the run whose part is `before` (null: at the
+// end), set off by a rule. Each echo, in <kbd> to keep typed text apart,
+// begins a block that the reply joins, so that a screen reader speaks them as
+// one; blocks go in chunks of 64 laid out on their own, so that a new line
+// costs the same however long the log.
 function runLog(log, before, scroll) {
   var part = document.createElement('div'), block = null, chunk = null;
   part.className = 'run';
@@ -45,32 +42,30 @@ function runLog(log, before, scroll) {
   };
 }
 
-// What is typed leaves the field as it goes to the drill.
+// What is typed, which leaves the field as it goes to the drill.
 function take(field) {
   var text = field.value;
   field.value = '';
   return text;
 }
 
-// The learner's input in `field` and on `again`, as a terminal takes it,
-// to `on`: line(text, endOfLine), end(), again(), away(). Enter and the
-// Send button both submit the form; the field keeps the focus.
+// The learner's input in `field` and on `again`, as a terminal takes it, to
+// `on`: send(typed, endOfInput), again(), away(). Enter and Send submit the
+// form; the field keeps the focus.
 function listen(field, again, on) {
   document.getElementById('console').addEventListener('submit', function (e) {
     e.preventDefault();
-    on.line(take(field), true);
+    on.send(take(field) + '\n');
     if (!field.disabled) field.focus();
   });
   // Ctrl-D: what is typed goes without a line break, and the input ends.
   field.addEventListener('keydown', function (e) {
     if (e.ctrlKey && !e.altKey && !e.metaKey && (e.key === 'd' || e.key === 'D')) {
       e.preventDefault();
-      on.line(take(field), false);
-      on.end();
+      on.send(take(field), true);
     }
   });
-  // A paste that holds line breaks: each whole line is sent, and what
-  // follows the last break stays in the field.
+  // A paste with line breaks: each whole line goes, the rest stays typed.
   field.addEventListener('paste', function (e) {
     var text = e.clipboardData ? e.clipboardData.getData('text/plain') : '';
     if (!/[\r\n]/.test(text)) return;
@@ -78,7 +73,7 @@ function listen(field, again, on) {
     var lines = (field.value.slice(0, field.selectionStart) + text +
                  field.value.slice(field.selectionEnd)).split(/\r\n|\r|\n/);
     field.value = lines.pop();
-    lines.forEach(function (line) { on.line(line, true); });
+    lines.forEach(function (line) { on.send(line + '\n'); });
   });
   again.addEventListener('click', on.again);
   // A page put away may never come back: what is typed is kept then too.
@@ -89,20 +84,15 @@ function listen(field, again, on) {
 }
 
 var view = (function () {
-  var log = document.getElementById('log');
-  var field = document.getElementById('line');
-  var ended = document.getElementById('ended');
-  var status = document.getElementById('status');
-  var stderr = document.getElementById('stderr');
-  var again = document.getElementById('again');
-  var send = document.getElementById('send');
-  var scrollDue = false;
+  var byId = document.getElementById.bind(document), scrollDue = false;
+  var log = byId('log'), field = byId('line'), send = byId('send'), status = byId('status');
+  var ended = byId('ended'), stderr = byId('stderr'), again = byId('again');
   function enable(on) {
     field.disabled = send.disabled = !on;
   }
 
-  // The log keeps its newest line in view; scrolled once a frame, as reading
-  // scrollHeight at every write would lay out the whole log each time.
+  // The newest line in view, scrolled to once a frame: reading scrollHeight
+  // at every write would lay out the whole log each time.
   function scroll() {
     if (scrollDue) return;
     scrollDue = true;
@@ -112,8 +102,7 @@ var view = (function () {
     });
   }
 
-  // An on-screen keyboard shrinks what is visible: keep the newest line and
-  // the field in view.
+  // An on-screen keyboard shrinks the view: the newest line and field stay in it.
   if (window.visualViewport) {
     window.visualViewport.addEventListener('resize', function () {
       log.scrollTop = log.scrollHeight;
@@ -125,7 +114,9 @@ var view = (function () {
     runLog: function (before) { return runLog(log, before, scroll); },
     listen: function (on) { listen(field, again, on); },
     typed: function () { return field.value; },
-    status: function (text) { status.textContent = text; },
+    status: function (text) {
+      if (status.textContent !== text) status.textContent = text; // said again, a screen reader says it again
+    },
     // The field takes the focus, ready for a line; `text` (if given) in it.
     ready: function (text) {
       enable(true);
@@ -146,18 +137,13 @@ var view = (function () {
   };
 })();
 
-// The first words come once the page has loaded: a screen reader takes what
-// a page holds as it loads for the page itself, and announces only what
-// comes after. Below the floor, the sentence that says what the drill needs
-// stays in place of the log.
-(function () {
-  var go = function () {
-    var floor = document.getElementById('floor');
-    if (!floor.hidden) return; // the page's first script found the browser below the floor
-    floor.parentNode.removeChild(floor);
-    startConsole(view, tabStore(function () { return window.sessionStorage; }, 'iondrill ' + location.pathname + ' '),
-      runDrill);
-  };
-  if (document.readyState === 'complete') go();
-  else window.addEventListener('load', go);
-})();
+// The first words come once the page has loaded, as a screen reader
+// announces only what comes after. Below the floor, the sentence that says
+// what the drill needs stays in place of the log.
+window.addEventListener('load', function () {
+  var floor = document.getElementById('floor');
+  if (!floor.hidden) return; // the page's first script found the browser below the floor
+  floor.parentNode.removeChild(floor);
+  startConsole(view, tabStore(function () { return window.sessionStorage; }, 'iondrill ' + location.pathname + ' '),
+    runDrill);
+});

@@ -55,10 +55,10 @@ function tab(storage, runDrill = page.runDrill) {
     // Lines sent in one task ('again' presses Start again), then the drill's turn.
     send: async (...lines) => {
       v.text = '';
-      lines.forEach((line) => (line === 'again' ? on.again() : on.line(line, true)));
+      lines.forEach((line) => (line === 'again' ? on.again() : on.send(`${line}\n`)));
       await idle();
     },
-    do: async (what) => { on[what](); await idle(); },
+    do: async (what) => { if (what === 'end') on.send('', true); else on[what](); await idle(); },
     type: (text) => { v.text = text; },
     leave: () => on.away(), // the page put away
     load,
@@ -112,9 +112,9 @@ for (const [what, steps, drill] of [
     ['see', '3!,4! ended ended']]],
   ['Ctrl-D ends the run', ['2', 'x', 'end', ['see', '2 ended ended'], 'reload', ['see', '2 ended ended']]],
   ['a run that exits with a status says so', [['see', '0 ended ended It exited with status 3.']],
-    () => ({out: '', err: '', status: 3, at: []})],
+    () => ({out: '', err: '', status: 3, readAt: []})],
   ['a run that traps says so', [['see', '0 ended ended It exited with status 1.Error: trapped']],
-    () => ({out: '', err: 'Error: trapped\n', status: 1, at: []})],
+    () => ({out: '', err: 'Error: trapped\n', status: 1, readAt: []})],
 ]) {
   test(what, {timeout: 30000}, async () => {
     const storage = new Storage(), t = tab(steps.includes('absent') ? null : storage, drill);
@@ -144,7 +144,7 @@ const trapping = Object.defineProperty([], 0, {get: () => { throw new Error('tra
 test('the drill run on what was typed', {timeout: 30000}, () => {
   const transcript = (lines, ended, clock) => {
     const t = page.runDrill(lines, clock, ended);
-    return [t.status, lines.reduceRight((out, line, i) => out.slice(0, t.at[i]) + line + out.slice(t.at[i]), t.out), t.err];
+    return [t.status, lines.reduceRight((out, line, i) => out.slice(0, t.readAt[i]) + line + out.slice(t.readAt[i]), t.out), t.err];
   };
   for (const [what, lines, ended, clock, status, shown, err = ''] of [
     ['nothing typed', [], false, [], null, `${P}`],

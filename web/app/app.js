@@ -1,10 +1,8 @@
-// Hosted over http(s), the page is an app: a manifest to install it by, and a
-// service worker that keeps it for use offline (the browser looks for a new
-// release of the worker each time the app is opened). A page opened from disk
-// can have neither, so it asks for neither. Where the app cannot be kept, the
-// status line says so and why; at the folder's address without its closing
-// slash, where the manifest and the worker would be looked for a folder too
-// high, it goes to the address with it.
+// Hosted over http(s), the page is an app: a manifest to install it by, and
+// a service worker that keeps it offline (the browser looks for a new release
+// each time it is opened); from disk it can have neither. Where the app cannot
+// be kept, the status line says why; at the folder's address without its
+// slash, where both would be looked for a folder too high, it adds the slash.
 'use strict';
 (function () {
   if (!/^https?:$/.test(location.protocol)) return;
