@@ -61,10 +61,13 @@ function startConsole(view, store, runDrill) {
 }
 
 // The status line: the last thing said and, while the tab cannot keep the
-// answers, that too.
+// answers (kept(tab, false)), that too.
 function say(tab, text) {
   tab.said = text;
   tab.view.status([tab.said, tab.kept ? '' : UNKEPT].filter(Boolean).join(' '));
+}
+function kept(tab, ok) {
+  if (ok !== tab.kept) tab.kept = ok, say(tab, tab.said);
 }
 
 // The current run played again once its lines are all in, so that a paste,
@@ -92,8 +95,7 @@ function ended(tab) {
 function keep(tab) {
   var run = tab.current;
   run.record.field = run.over ? '' : tab.view.typed();
-  tab.kept = tab.store.keep(run.number, run.record);
-  say(tab, tab.said);
+  kept(tab, tab.store.keep(run.number, run.record));
 }
 
 // A fresh run below the last. The end of the last one stays until the new
@@ -116,7 +118,7 @@ function start(tab) {
 // older run that does not play, or is unfinished, is left out, with a sentence.
 function restore(tab) {
   var found = tab.store.load(), records = found.records, newest = records.length - 1;
-  say(tab, '');
+  if (!tab.store.usable) say(tab, '');
   tab.count = records.length;
   if (newest < 0) return found.lost ? lost(tab, 0) : start(tab);
   var run = tab.current = replay(tab, records, newest);
@@ -136,7 +138,7 @@ function replay(tab, records, i) {
   return run.play() === records[i].shown ? run : null;
 }
 function lost(tab, from) {
-  tab.kept = tab.store.forget(from);
+  kept(tab, tab.store.forget(from));
   tab.count = from;
   tab.current = null;
   start(tab);

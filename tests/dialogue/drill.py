@@ -109,6 +109,7 @@ def check(stdin, out, notation):
         assert turn and turn[1] in notation, f"strange line at byte {pos}: {out[pos:pos + 60]!r}"
         assert turn[2] or turn.end() == len(out), "a question left unanswered mid-run"
         assert turn[3] in (None, notation[turn[1]]), f"wrong notation shown for {turn[1]!r}"
+        assert asked < count, f"question {asked + 1} of a count of {count}"
         answer = next(typed)
         assert turn[2] == (verdict(answer, notation[turn[1]]) if answer else None), f"{turn[2]} for {answer!r}"
         asked, correct, pos = asked + 1, correct + (turn[2] == b"Correct"), turn.end()

@@ -5,7 +5,7 @@
 // through its own WebDriver spoken over plain HTTP) or in an old Chromium
 // build that an npm package carries (chromium-64, chromium-72, chromium-92),
 // through the DevTools protocol itself. A page gives run(fn, arg) in the
-// page, key('Enter' or 'Ctrl-D') to the focused element (in webkit, to the
+// page, key('Enter', 'Ctrl-D' or, in puppeteer, 'Ctrl-Shift-D') to the focused element (in webkit, to the
 // field), send(line), goto(url), close() and, in chromium and firefox,
 // newTab(url) in place of the tab, and tab(), puppeteer's page.
 import {spawn} from 'node:child_process';
@@ -60,9 +60,10 @@ async function puppeteerDriver(engine, url) {
     run: (fn, arg) => page.evaluate(fn, arg),
     key: async (k) => {
       if (k === 'Enter') return page.keyboard.press('Enter');
-      await page.keyboard.down('Control');
+      const held = k === 'Ctrl-Shift-D' ? ['Control', 'Shift'] : ['Control'];
+      for (const m of held) await page.keyboard.down(m);
       await page.keyboard.press('KeyD');
-      await page.keyboard.up('Control');
+      for (const m of held) await page.keyboard.up(m);
     },
     close: () => b.close(),
     tab: () => page, // puppeteer's own, for what the drivers do not offer
@@ -142,8 +143,9 @@ async function devtoolsDriver(name, url) {
   const CDP = (await import('chrome-remote-interface')).default;
   const profile = mkdtempSync(join(tmpdir(), 'iondrill-old-'));
   const chrome = spawn(oldChromium(name), ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run',
-    '--remote-debugging-port=0', `--user-data-dir=${profile}`, 'about:blank'], {stdio: ['ignore', 'ignore', 'pipe']});
-  const end = () => chrome.kill('SIGKILL');
+    '--remote-debugging-port=0', `--user-data-dir=${profile}`, 'about:blank'], {stdio: ['ignore', 'ignore', 'pipe'],
+    detached: true}); // a group of its own, so that its helpers end with it and stop writing to the profile
+  const end = () => { try { process.kill(-chrome.pid, 'SIGKILL'); } catch { /* ended already */ } };
   process.on('exit', end);
   process.once('SIGTERM', () => process.exit(143));
   const port = await new Promise((done) => {
@@ -179,7 +181,7 @@ async function devtoolsDriver(name, url) {
       const exited = new Promise((done) => chrome.once('exit', done));
       end();
       await exited;
-      rmSync(profile, {recursive: true, force: true, maxRetries: 10}); // its helpers may still be writing
+      rmSync(profile, {recursive: true, force: true, maxRetries: 10});
     },
   };
 }

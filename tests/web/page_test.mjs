@@ -45,7 +45,7 @@ test('the page as a learner meets it', {timeout: 60000}, async () => {
       .end(req.url === '/iondrill.html' ? html : '');
   });
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
-  const page = await openPage(`http://127.0.0.1:${server.address().port}/iondrill.html`), tab = page.tab();
+  const url = `http://127.0.0.1:${server.address().port}/iondrill.html`, page = await openPage(url), tab = page.tab();
   const {log, settled, until, ended} = watch(page);
   const violations = () => page.run(async (source) => {
     if (!window.axe) (0, eval)(source);
@@ -78,7 +78,7 @@ test('the page as a learner meets it', {timeout: 60000}, async () => {
       document.getElementById('log').textContent.includes(`${score}\n\n`)], score(0, 2));
     assert.deepEqual(await restart(), ['line', false, 'The drill has ended.', 1, true], 'as the new run starts');
 
-    // Ctrl-D sends what is typed, without a line break, and ends the input;
+    // Ctrl-D (here with Shift, as Caps Lock gives it too) sends what is typed, without a line break, and ends the input;
     // the field is emptied as its text goes; a typed direction control
     // cannot turn the verdict after it around.
     await page.send('1');
@@ -88,7 +88,7 @@ test('the page as a learner meets it', {timeout: 60000}, async () => {
       document.getElementById('line').value = '\u202ex';
       window.addEventListener('keydown', (e) => { window.ctrlDTaken = e.ctrlKey && e.defaultPrevented; });
     });
-    await page.key('Ctrl-D');
+    await page.key('Ctrl-Shift-D');
     await until('the score', new RegExp(`x?${WRONG}\\S+\n\n${last(score(0, 1)).source}`));
     await ended();
     assert.deepEqual(await page.run(() => {
@@ -103,19 +103,22 @@ test('the page as a learner meets it', {timeout: 60000}, async () => {
     }), [['1\n', '\u202ex'], '', true, true]);
     // A paste with line breaks (CR, CRLF) goes in place of the selection:
     // each whole line is sent, each echoed after the question it answers, and
-    // the rest stays typed.
+    // the rest stays typed; so too with CRs alone, as some Mac applications copy.
     await page.run(() => document.getElementById('again').click());
     await until('a fresh prompt', /questions\? $/);
-    await page.run(() => {
+    const paste = (text, value, from, to) => page.run(([text, value, from, to]) => {
       const data = new DataTransfer(), field = document.getElementById('line');
-      data.setData('text/plain', '\rFe3+\r\n');
-      field.value = '2?SO';
-      field.setSelectionRange(1, 2);
+      data.setData('text/plain', text);
+      field.value = value;
+      field.setSelectionRange(from, to);
       field.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, cancelable: true}));
-    });
+      return field.value;
+    }, [text, value, from, to]);
+    assert.equal(await paste('\rFe3+\r\n', '3?SO', 1, 2), 'SO');
     await until('the second question', /(Correct\.|correct answer is \S+)\n\n[^\n]+\n$/);
-    assert.match(await log(), /^[^]+\? 2\n\n[^\n]+\nFe3\+\n(Correct\.|Incorrect; correct answer is \S+)\n\n[^\n]+\n$/);
-    assert.equal(await page.run(() => document.getElementById('line').value), 'SO');
+    assert.match(await log(), /^[^]+\? 3\n\n[^\n]+\nFe3\+\n(Correct\.|Incorrect; correct answer is \S+)\n\n[^\n]+\n$/);
+    assert.equal(await paste('\rx\r', 'SO42-', 5, 5), '');
+    await until('the score', /\nSO42-\n.+\n\n[^\n]+\nx\n.+\n\nNumber correct: \d out of 3 \(\d+%\)\n$/);
     // The log has filled: it keeps its newest line in view.
     await settled('the log scrolled to its end', () => {
       const l = document.getElementById('log');
@@ -159,6 +162,14 @@ test('the page as a learner meets it', {timeout: 60000}, async () => {
       assert.deepEqual(await tab.evaluate(() => [document.getElementById('floor')?.hidden, document.getElementById('line').disabled]),
         [false, true], what);
     }
+    // A drill that traps (here at the clock) ends its run with what it wrote to standard error.
+    await page.newTab('about:blank');
+    await page.tab().evaluateOnNewDocument(() => { Date.now = () => { throw new Error('no clock'); }; });
+    await page.goto(url);
+    await page.send('1');
+    await settled('the trap shown', () => [document.getElementById('status').textContent, document.getElementById('stderr')
+      .checkVisibility() && document.getElementById('stderr').textContent], ['The drill has ended. It exited with status 1.',
+      'Error: no clock\n']);
   } finally {
     await page.close();
     server.close();
