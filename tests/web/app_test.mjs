@@ -106,17 +106,13 @@ for (const engine of ['chromium', 'firefox']) test(`the hosted app in ${engine}`
     if (engine === 'chromium') { // the only one that installs apps; two folders on one host are two apps
       const cdp = await page.target().createCDPSession(), ids = [];
       assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
-      // A launcher cuts the maskable icon to a shape of its own: nothing drawn outside its middle circle of 40% radius.
-      assert.equal(await page.evaluate(async () => {
-        const img = new Image(), c = document.createElement('canvas').getContext('2d');
+      // A launcher cuts the maskable icon to its own shape: nothing drawn outside the middle circle of 40% radius.
+      assert.equal(await page.evaluate(async (img = new Image(), c = new OffscreenCanvas(512, 512).getContext('2d')) => {
         img.src = 'icon-maskable-512.png';
         await img.decode();
-        c.canvas.width = c.canvas.height = 512;
         c.drawImage(img, 0, 0);
-        const px = c.getImageData(0, 0, 512, 512).data;
-        let out = 0;
-        for (let i = 0; i < px.length; i += 4) out += Math.hypot((i / 4) % 512 - 255.5, Math.floor(i / 2048) - 255.5) > 204.8 && px[i] > 128;
-        return out;
+        return c.getImageData(0, 0, 512, 512).data.filter((red, i) => i % 4 === 0 && red > 128 &&
+          Math.hypot((i / 4) % 512 - 255.5, Math.floor(i / 2048) - 255.5) > 204.8).length;
       }), 0, 'drawn pixels outside the maskable icon\'s safe circle');
       for (const folder of [app.replace('chemistry', 'physics'), app]) {
         await page.goto(folder);

@@ -70,6 +70,15 @@ async function puppeteerDriver(engine, url) {
   };
 }
 
+// Ends the process groups of `children` when this process ends, or gives up
+// (SIGTERM); gives the function that ends them.
+function endWithUs(children) {
+  const end = () => children.forEach((c) => { try { process.kill(-c.pid, 'SIGKILL'); } catch { c.kill('SIGKILL'); } });
+  process.on('exit', end);
+  process.once('SIGTERM', () => process.exit(143));
+  return end;
+}
+
 // An X display of its own for what has no headless mode, kept off any screen
 // in DISPLAY: an Xvfb, which joins `children`.
 export async function display(children) {
@@ -97,11 +106,7 @@ async function startDriver(env, children) {
 // WebKitGTK through its own WebDriver, spoken over plain HTTP: the driver
 // starts its MiniBrowser.
 async function webkitDriver(url) {
-  const children = [];
-  // MiniBrowser's processes would outlive the relay: end the driver's whole group.
-  const end = () => children.forEach((c) => { try { process.kill(-c.pid, 'SIGKILL'); } catch { c.kill('SIGKILL'); } });
-  process.on('exit', end);
-  process.once('SIGTERM', () => process.exit(143)); // a test that gives up: end MiniBrowser too
+  const children = [], end = endWithUs(children); // MiniBrowser's processes would outlive the driver alone
   const env = {...process.env, DISPLAY: await display(children)};
   const base = await startDriver(env, children);
   const call = async (method, path, body) => {
@@ -145,9 +150,7 @@ async function devtoolsDriver(name, url) {
   const chrome = spawn(oldChromium(name), ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run',
     '--remote-debugging-port=0', `--user-data-dir=${profile}`, 'about:blank'], {stdio: ['ignore', 'ignore', 'pipe'],
     detached: true}); // a group of its own, so that its helpers end with it and stop writing to the profile
-  const end = () => { try { process.kill(-chrome.pid, 'SIGKILL'); } catch { /* ended already */ } };
-  process.on('exit', end);
-  process.once('SIGTERM', () => process.exit(143));
+  const end = endWithUs([chrome]);
   const port = await new Promise((done) => {
     let err = '';
     chrome.stderr.on('data', (d) => { err += d; const m = /ws:\/\/[\d.]+:(\d+)\//.exec(err); if (m) done(m[1]); });

@@ -52,13 +52,12 @@ function tab(storage, runDrill = page.runDrill) {
   };
   const names = [[page.LOST, 'lost'], [page.EARLIER, 'earlier'], [page.UNKEPT, 'unkept'], ['The drill has ended.', 'ended']];
   return {
-    // Lines sent in one task ('again' presses Start again), then the drill's turn.
+    // Lines sent in one task ('again' presses Start again, 'end' Ctrl-D), then the drill's turn.
     send: async (...lines) => {
       v.text = '';
-      lines.forEach((line) => (line === 'again' ? on.again() : on.send(`${line}\n`)));
+      lines.forEach((line) => (line === 'again' ? on.again() : on.send(line === 'end' ? '' : `${line}\n`, line === 'end')));
       await idle();
     },
-    do: async (what) => { if (what === 'end') on.send('', true); else on[what](); await idle(); },
     type: (text) => { v.text = text; },
     leave: () => on.away(), // the page put away
     load,
@@ -128,7 +127,6 @@ for (const [what, steps, drill] of [
       else if (name === 'edit') { t.leave(); arg(storage); }
       else if (name === 'type') t.type(arg);
       else if (name === 'lines') await t.send(...arg);
-      else if (name === 'again' || name === 'end') await t.do(name);
       else if (name === 'reload') { if (steps[steps.indexOf(step) - 1]?.[0] !== 'edit') t.leave(); await t.load(); }
       else if (name !== 'absent') await t.send(name);
     }
@@ -139,7 +137,6 @@ for (const [what, steps, drill] of [
 // the input has ended and the clock; then the exit status, the transcript
 // with each line where the drill read it, and the error output.
 const Q = '\\n[a-z()I]+\\n', V = `(Correct\\.|(Close|${WRONG})\\S+)\\n`, P = PROMPT.replace('?', '\\?');
-const at = (second) => [1765000000000 + second];
 const trapping = Object.defineProperty([], 0, {get: () => { throw new Error('trapped'); }});
 test('the drill run on what was typed', {timeout: 30000}, () => {
   const transcript = (lines, ended, clock) => {
@@ -149,11 +146,11 @@ test('the drill run on what was typed', {timeout: 30000}, () => {
   for (const [what, lines, ended, clock, status, shown, err = ''] of [
     ['nothing typed', [], false, [], null, `${P}`],
     ['the input ended at the prompt', [], true, [], 0, `${P}`],
-    ['a count and an answer', ['2\n', 'Fe3+\n'], false, at(0), null, `${P}2\n${Q}Fe3\\+\n${V}${Q}`],
-    ['to the end', ['1\n', 'x\n', '\n'], false, at(0), 0, `${P}1\n${Q}x\n${WRONG}\\S+\n\n${score(0, 1).replace(/[()]/g, '\\$&')}\n\n`],
+    ['a count and an answer', ['2\n', 'Fe3+\n'], false, [1765e9], null, `${P}2\n${Q}Fe3\\+\n${V}${Q}`],
+    ['to the end', ['1\n', 'x\n', '\n'], false, [1765e9], 0, `${P}1\n${Q}x\n${WRONG}\\S+\n\n${score(0, 1).replace(/[()]/g, '\\$&')}\n\n`],
     ['lines past the end shown after it', ['0\n', 'x\n'], false, [], 0, `${P}0\nx\n`],
-    ['the input ended within a line', ['3abc'], true, at(0), 0, `${P}3abc${Q}`],
-    ['a line longer than a read, read in parts', ['1\n', `${'é'.repeat(999)}\n`, '\n'], false, at(0), 0,
+    ['the input ended within a line', ['3abc'], true, [1765e9], 0, `${P}3abc${Q}`],
+    ['a line longer than a read, read in parts', ['1\n', `${'é'.repeat(999)}\n`, '\n'], false, [1765e9], 0,
       `${P}1\n${Q}${'é'.repeat(999)}\n${WRONG}\\S+\n\n[^]+\n\n`],
     ['a drill that traps', ['1\n'], false, trapping, 1, `${P}1\n`, 'Error: trapped\n'],
   ]) {
