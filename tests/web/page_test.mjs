@@ -22,17 +22,18 @@ const engines = (process.env.IONDRILL_ENGINES || 'chromium').split(' ');
 // What the tests watch in a page: the current run's text (earlier runs stay
 // above it) and waits of at most five seconds: for fn in the page to give
 // `want`, for the run's text to match, for the run's end to show with its
-// status line, the field off and the focus on "Start again".
+// status line and error output, the field off and the focus on "Start again".
 function watch(page) {
   const log = () => page.run(() => document.querySelector('#log > .run:last-of-type')?.textContent);
   const settled = (what, fn, want, arg) => wait(what, async () => isDeepStrictEqual(await page.run(fn, arg), want), 5000,
     async () => `${JSON.stringify(await page.run(fn, arg))}; the log reads ${JSON.stringify(await log())}`);
   const until = (what, pattern) => settled(what, (p) => new RegExp(p).test(
     document.querySelector('#log > .run:last-of-type')?.textContent), true, pattern.source);
-  const ended = () => settled('the end', () => ({
+  const ended = (status = 'The drill has ended.', stderr = '') => settled('the end', () => ({
     ended: !document.getElementById('ended').hidden, status: document.querySelector('[role=status]').textContent,
-    disabled: document.getElementById('line').disabled, focus: document.activeElement.textContent}),
-  {ended: true, status: 'The drill has ended.', disabled: true, focus: 'Start again'});
+    disabled: document.getElementById('line').disabled, focus: document.activeElement.textContent,
+    stderr: document.getElementById('stderr').hidden ? '' : document.getElementById('stderr').textContent}),
+  {ended: true, status, disabled: true, focus: 'Start again', stderr});
   return {log, settled, until, ended};
 }
 
@@ -167,9 +168,7 @@ test('the page as a learner meets it', {timeout: 60000}, async () => {
     await page.tab().evaluateOnNewDocument(() => { Date.now = () => { throw new Error('no clock'); }; });
     await page.goto(url);
     await page.send('1');
-    await settled('the trap shown', () => [document.getElementById('status').textContent, document.getElementById('stderr')
-      .checkVisibility() && document.getElementById('stderr').textContent], ['The drill has ended. It exited with status 1.',
-      'Error: no clock\n']);
+    await ended('The drill has ended. It exited with status 1.', 'Error: no clock\n');
   } finally {
     await page.close();
     server.close();
