@@ -1,8 +1,7 @@
-// The drill's console, apart from the page that shows it. A run is its
-// record (store.js); whenever lines are sent, the drill runs again from its
-// start on all of them (runDrill), and what is new goes to the view: output,
-// and each line echoed where the drill read it. The log keeps every run, as
-// a terminal's scrollback does; on load, each kept run is played the same
+// The drill's console, apart from the page. A run is its record (store.js):
+// whenever lines are sent the drill runs again from its start on all of them
+// (runDrill), and the view gets what is new, each line echoed where the drill
+// read it. The log keeps every run; on load, each kept run plays the same
 // way, and comes back only if it shows just what it showed.
 'use strict';
 
@@ -124,13 +123,12 @@ function restore(tab) {
   var run = tab.current = replay(tab, records, newest);
   if (!run) return older(tab, records, newest - 1, lost(tab, newest));
   run.show(tab.view.runLog(null));
-  if (run.over) ended(tab);
-  else if (found.lost) {
-    run.record.ended = tab.due = true;
+  if (found.lost) {
+    run.record.ended = tab.due = true; // what a store that was behind kept ends there
     update(tab);
-  }
-  if (found.lost) lost(tab, tab.count);
-  else if (!run.over) tab.view.ready(run.record.field);
+    lost(tab, tab.count);
+  } else if (run.over) ended(tab);
+  else tab.view.ready(run.record.field);
   setTimeout(older, 0, tab, records, newest - 1, run.log);
 }
 function replay(tab, records, i) {

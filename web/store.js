@@ -27,7 +27,8 @@ function digest(text) {
 
 // The store of `open()`'s storage (null, or throwing, where there is none)
 // under `prefix`: load() (readRuns); keep(index, record), and forget(from)
-// that forgets run `from` and those after it, tell whether all is kept now.
+// that forgets run `from` and all after it, even past a gap, tell whether
+// everything is kept now.
 function tabStore(open, prefix) {
   var COUNT = prefix + 'runs';
   var storage = null, count = 0, waiting = {}; // records not written yet, by index
@@ -67,10 +68,20 @@ function tabStore(open, prefix) {
       count = Math.max(count, index + 1);
       return !!storage && write();
     },
+    // The keys are listed first, as removing one renumbers those after it.
     forget: function (from) {
       for (var i in waiting) if (+i >= from) delete waiting[i];
       count = from;
-      if (!storage || !removeRuns(storage, prefix, from)) return false;
+      try {
+        var keys = [];
+        for (i = 0; i < storage.length; i++) keys.push(storage.key(i));
+        keys.forEach(function (key) {
+          var n = key.slice(prefix.length);
+          if (key.indexOf(prefix) === 0 && /^\d+$/.test(n) && +n >= from) storage.removeItem(key);
+        });
+      } catch (e) {
+        return false; // no storage, or one that refuses
+      }
       return write();
     },
   };
@@ -92,20 +103,4 @@ function readRuns(storage, prefix) {
     lost = true;
   }
   return {records: records, lost: lost};
-}
-
-// Run `from` and all after it removed from `storage`, false if it refuses.
-// The keys are listed first, as removing one renumbers those after it.
-function removeRuns(storage, prefix, from) {
-  try {
-    var keys = [];
-    for (var i = 0; i < storage.length; i++) keys.push(storage.key(i));
-    keys.forEach(function (key) {
-      var n = key.slice(prefix.length);
-      if (key.indexOf(prefix) === 0 && /^\d+$/.test(n) && +n >= from) storage.removeItem(key);
-    });
-    return true;
-  } catch (e) {
-    return false;
-  }
 }

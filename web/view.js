@@ -42,27 +42,25 @@ function runLog(log, before, scroll) {
   };
 }
 
-// What is typed, which leaves the field as it goes to the drill.
-function take(field) {
-  var text = field.value;
-  field.value = '';
-  return text;
-}
-
 // The learner's input in `field` and on `again`, as a terminal takes it, to
 // `on`: send(typed, endOfInput), again(), away(). Enter and Send submit the
 // form; the field keeps the focus.
 function listen(field, again, on) {
+  var take = function () { // what is typed, which leaves the field as it goes
+    var text = field.value;
+    field.value = '';
+    return text;
+  };
   document.getElementById('console').addEventListener('submit', function (e) {
     e.preventDefault();
-    on.send(take(field) + '\n');
+    on.send(take() + '\n');
     if (!field.disabled) field.focus();
   });
   // Ctrl-D: what is typed goes without a line break, and the input ends.
   field.addEventListener('keydown', function (e) {
     if (e.ctrlKey && !e.altKey && !e.metaKey && (e.key === 'd' || e.key === 'D')) {
       e.preventDefault();
-      on.send(take(field), true);
+      on.send(take(), true);
     }
   });
   // A paste with line breaks: each whole line goes, the rest stays typed.
@@ -87,9 +85,7 @@ var view = (function () {
   var byId = document.getElementById.bind(document), scrollDue = false;
   var log = byId('log'), field = byId('line'), send = byId('send'), status = byId('status');
   var ended = byId('ended'), stderr = byId('stderr'), again = byId('again');
-  function enable(on) {
-    field.disabled = send.disabled = !on;
-  }
+  var enable = function (on) { field.disabled = send.disabled = !on; };
 
   // The newest line in view, scrolled to once a frame: reading scrollHeight
   // at every write would lay out the whole log each time.

@@ -42,9 +42,7 @@ var runDrill = (function () {
 })();
 
 // What leaves the program from any depth: its exit status, null where a read would wait.
-function Stop(status) {
-  this.status = status;
-}
+function Stop(status) { this.status = status; }
 
 // The standard streams of run `t` (see runDrill) in the instance's memory
 // `mem`: the imports that read `lines` and write t.out and t.err, and end(),
