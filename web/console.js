@@ -1,8 +1,7 @@
 // The drill's console, apart from the page. A run is its record (store.js):
-// whenever lines are sent the drill runs again from its start on all of them
+// whenever lines are sent, the drill runs again from its start on them all
 // (runDrill), and the view gets what is new, each line echoed where the drill
-// read it. The log keeps every run; on load, each kept run plays the same
-// way, and comes back only if it shows just what it showed.
+// read it. On load, each kept run comes back only if it shows what it showed.
 'use strict';
 
 var LOST = 'Not every answer this tab had could be brought back, so a new run has begun.';
@@ -10,8 +9,7 @@ var EARLIER = 'Some earlier runs of this tab could not be brought back.';
 var UNKEPT = 'This browser does not let the page keep your answers: a reload would lose them.';
 
 // Run `number` of the tab, on `record`: play() runs the drill on it and gives
-// the digest of what it shows; show(log) puts on `log` (given once) what it
-// shows that is not there yet.
+// the digest of what it shows; show(log) adds to `log` (given once) what is new.
 function openRun(number, record, runDrill) {
   var run = {number: number, record: record, over: false, log: null}, t = null;
   var put = 0, echoed = 0; // how much of the output, and how many lines, the log has
@@ -69,10 +67,10 @@ function kept(tab, ok) {
   if (ok !== tab.kept) tab.kept = ok, say(tab, tab.said);
 }
 
-// The current run played again once its lines are all in, so that a paste,
-// or the Enters of one task, make one run of the drill.
+// The current run played again once the task's lines are all in, so that a
+// paste makes one run of the drill; a microtask, as a timer may wait a frame.
 function later(tab) {
-  if (!tab.due) setTimeout(update, 0, tab);
+  if (!tab.due) Promise.resolve(tab).then(update);
   tab.due = true;
 }
 function update(tab) {
@@ -97,9 +95,8 @@ function keep(tab) {
   kept(tab, tab.store.keep(run.number, run.record));
 }
 
-// A fresh run below the last. The end of the last one stays until the new
-// one's first line is sent: hiding the focused button now would leave a
-// screen reader's focus behind, out of the field.
+// A fresh run below the last. The end of the last stays until the new one's
+// first line: hiding the focused button would leave a screen reader behind.
 function start(tab) {
   update(tab);
   if (tab.current && !tab.current.over) return tab.view.ready();
@@ -111,10 +108,9 @@ function start(tab) {
 }
 
 // The kept runs come back newest first, to go on with at once, and the older
-// ones above it a task at a time, as laying out a long log is slow. A newest
-// run that does not play as kept is forgotten; one kept by a store that was
-// behind comes back and ends: a new run then begins, with a sentence. An
-// older run that does not play, or is unfinished, is left out, with a sentence.
+// ones above it a task at a time, as a long log is slow to lay out. A newest
+// run that does not play as kept is forgotten, and a new run begins with a
+// sentence; an older one, or one unfinished, is left out with a sentence.
 function restore(tab) {
   var found = tab.store.load(), records = found.records, newest = records.length - 1;
   if (!tab.store.usable) say(tab, '');

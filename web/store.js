@@ -1,11 +1,10 @@
 // The tab's store: what a tab keeps of its runs (sessionStorage, under the
 // page's address), so that a reload, or a phone putting the page away, loses
 // nothing, and a closed tab forgets it all; the one part that touches the
-// storage, which a browser may refuse, or which may fill up. A run's record
-// is what the drill runs again on (runDrill's `lines`, `clock`, `ended`),
-// `field`, what was being typed, and `shown`, a digest of what the run
-// showed. Run N is kept under PREFIX + N; PREFIX + 'runs', how many, is
-// there only while every record is as the page last had it.
+// storage, which a browser may refuse or fill. A run's record is what the
+// drill runs again on (runDrill's `lines`, `clock`, `ended`), `field`, what
+// was being typed, and `shown`, a digest of what it showed. Run N is kept
+// under PREFIX + N; PREFIX + 'runs', how many, only while all are up to date.
 'use strict';
 
 function newRecord() {
@@ -26,9 +25,8 @@ function digest(text) {
 }
 
 // The store of `open()`'s storage (null, or throwing, where there is none)
-// under `prefix`: load() (readRuns); keep(index, record), and forget(from)
-// that forgets run `from` and all after it, even past a gap, tell whether
-// everything is kept now.
+// under `prefix`: load() (readRuns); keep(index, record), and forget(from) of
+// run `from` and all after it, even past a gap, tell whether all is kept now.
 function tabStore(open, prefix) {
   var COUNT = prefix + 'runs';
   var storage = null, count = 0, waiting = {}; // records not written yet, by index

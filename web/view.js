@@ -1,14 +1,12 @@
-// The page: the one part that writes what it shows (the log, the field, the
-// status line, a run's end with "Start again", the focus) and that hears the
-// learner (Enter, Ctrl-D, a paste, "Start again", the page put away). It
-// starts the console once the page has loaded; the app's script uses `view`.
+// The page: the one part that writes what it shows (log, field, status line,
+// a run's end, focus) and hears the learner (Enter, Ctrl-D, a paste, "Start
+// again", the page put away); it starts the console once the page has loaded.
 'use strict';
 
 // A run's part of `log`, above the run whose part is `before` (null: at the
-// end), set off by a rule. Each echo, in <kbd> to keep typed text apart,
-// begins a block that the reply joins, so that a screen reader speaks them as
-// one; blocks go in chunks of 64 laid out on their own, so that a new line
-// costs the same however long the log.
+// end), set off by a rule. Each echo (<kbd>) begins a block that the reply
+// joins, spoken as one; blocks go in chunks of 64 laid out on their own, so
+// that a new line costs the same however long the log.
 function runLog(log, before, scroll) {
   var part = document.createElement('div'), block = null, chunk = null;
   part.className = 'run';

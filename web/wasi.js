@@ -3,43 +3,40 @@
 // on the lines typed so far (none empty) as a terminal hands them over: a
 // read gets at most one line, and a read that finds none ends the run where
 // the drill would wait, or gets the end of input once the input has `ended`.
-// The clock gives the readings in `clock` (ms), then new ones, which it adds
+// The clock gives the readings in `clock` (ms), then new ones that it adds
 // there: the same lines and clock make the same run. Gives {out, err, status,
-// readAt}: the output, the error output, the exit status (null where the
-// drill waits), and where in `out` each line was read (its end if never).
+// readAt}: the output, error output, exit status (null where the drill
+// waits), and where in `out` each line was read (its end if never).
 'use strict';
-var runDrill = (function () {
-  // The program: instantiate(imports) gives the exports of a fresh instance.
-  @IONDRILL_DRILL@
-
-  return function runDrill(lines, clock, ended) {
-    var t = {out: '', err: '', status: null, readAt: []}, mem = {}, ticks = 0;
-    var streams = stdio(lines, ended, mem, t), imports = streams.imports;
-    // 64-bit values come as two 32-bit halves, low first: no browser needs BigInt.
-    imports.clock_time_get = function (id, precisionLow, precisionHigh, ptr) {
-      if (ticks === clock.length) clock.push(Date.now());
-      var ns = clock[ticks++] * 1e6, high = Math.floor(ns / 4294967296);
-      mem.u32[ptr >> 2] = ns - high * 4294967296;
-      mem.u32[(ptr + 4) >> 2] = high;
-      return 0;
-    };
-    imports.proc_exit = function (code) { throw new Stop(code); };
-    imports.abort = function () { throw new Error('the drill trapped'); };
-    try {
-      var exports = instantiate(imports);
-      mem.u8 = new Uint8Array(exports.memory.buffer); // which never grows
-      mem.u32 = new Uint32Array(exports.memory.buffer);
-      exports._start();
-      t.status = 0;
-    } catch (e) {
-      if (e instanceof Stop) t.status = e.status;
-      else t.err += String(e) + '\n', t.status = 1;
-    }
-    streams.end();
-    while (t.readAt.length < lines.length) t.readAt.push(t.out.length);
-    return t;
+// The program: instantiate(imports) gives the exports of a fresh instance.
+@IONDRILL_DRILL@
+function runDrill(lines, clock, ended) {
+  var t = {out: '', err: '', status: null, readAt: []}, mem = {}, ticks = 0;
+  var streams = stdio(lines, ended, mem, t), imports = streams.imports;
+  // 64-bit values come as two 32-bit halves, low first: no browser needs BigInt.
+  imports.clock_time_get = function (id, precisionLow, precisionHigh, ptr) {
+    if (ticks === clock.length) clock.push(Date.now());
+    var ns = clock[ticks++] * 1e6, high = Math.floor(ns / 4294967296);
+    mem.u32[ptr >> 2] = ns - high * 4294967296;
+    mem.u32[(ptr + 4) >> 2] = high;
+    return 0;
   };
-})();
+  imports.proc_exit = function (code) { throw new Stop(code); };
+  imports.abort = function () { throw new Error('the drill trapped'); };
+  try {
+    var exports = instantiate(imports);
+    mem.u8 = new Uint8Array(exports.memory.buffer); // which never grows
+    mem.u32 = new Uint32Array(exports.memory.buffer);
+    exports._start();
+    t.status = 0;
+  } catch (e) {
+    if (e instanceof Stop) t.status = e.status;
+    else t.err += String(e) + '\n', t.status = 1;
+  }
+  streams.end();
+  while (t.readAt.length < lines.length) t.readAt.push(t.out.length);
+  return t;
+}
 
 // What leaves the program from any depth: its exit status, null where a read would wait.
 function Stop(status) { this.status = status; }

@@ -12,7 +12,7 @@ import {PROMPT, WRONG, score} from './drivers.mjs';
 const html = readFileSync(process.argv[2], 'utf8');
 const scripts = html.split('<script>').map((s) => s.split('</script>')[0]);
 const part = (name) => scripts.find((s) => s.includes(name));
-const page = new Function(`${part('var runDrill')}\n${part('function tabStore')}\n${part('function startConsole')}
+const page = new Function(`${part('function runDrill')}\n${part('function tabStore')}\n${part('function startConsole')}
 return {runDrill, tabStore, startConsole, LOST, EARLIER, UNKEPT};`)();
 const idle = async () => { for (let i = 0; i < 40; i++) await new Promise((done) => setTimeout(done)); };
 
