@@ -3,10 +3,9 @@
 // text (taking turns, medians), from disk, and served gzip-compressed over
 // http to a slow device (CPU 6 times slower, 400 kbit/s, 400 ms round trip);
 // a tab of many kept runs brought back after a reload; and in each engine
-// the time from the keydown
-// of Enter to the verdict in the page and to the frame that shows it, at the
-// first questions and at question 2000 (medians of the first and the last
-// 100). Prints figures; asserts nothing.
+// the time from the keydown of Enter to the verdict in the page and to the
+// frame that shows it, over a run of 5000 answers (medians of the 100 answers
+// up to answer 100, 1000, 2000 and 5000). Prints figures; asserts nothing.
 // Usage: node bench/web_bench.mjs PAGE [ENGINE...]
 import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';

@@ -110,10 +110,8 @@ for (const [what, steps, drill] of [
   ['lines sent before the drill reads wait their turn', ['1', 'x', '', ['lines', ['again', '2', 'x', 'x', '']],
     ['see', '3!,4! ended ended']]],
   ['Ctrl-D ends the run', ['2', 'x', 'end', ['see', '2 ended ended'], 'reload', ['see', '2 ended ended']]],
-  ['a run that exits with a status says so', [['see', '0 ended ended It exited with status 3.']],
-    () => ({out: '', err: '', status: 3, readAt: []})],
-  ['a run that traps says so', [['see', '0 ended ended It exited with status 1.Error: trapped']],
-    () => ({out: '', err: 'Error: trapped\n', status: 1, readAt: []})],
+  ['a run that fails says so, with its error output', [['see', '0 ended ended It exited with status 3.Error: trapped']],
+    () => ({out: '', err: 'Error: trapped\n', status: 3, readAt: []})],
 ]) {
   test(what, {timeout: 30000}, async () => {
     const storage = new Storage(), t = tab(steps.includes('absent') ? null : storage, drill);
