@@ -32,9 +32,15 @@ awk -v n="$n" -v t0="$t0" -v t1="$t1" 'BEGIN {
 cat "$tmp/in-$n" | strace -c -e trace=write -o "$tmp/strace" "$bin" | cat >/dev/null
 awk -v n="$n" '$NF == "write" { printf "write(2) per question: %.4f (%d calls)\n", $4 / n, $4 }' "$tmp/strace"
 
+# Peak memory swings by some 5% from run to run: five runs each, least and most.
+rss() {
+    for _ in 1 2 3 4 5; do
+        cat "$2" | /usr/bin/time -f %M -o "$tmp/rss" "$1" | cat >/dev/null
+        cat "$tmp/rss"
+    done | sort -n | sed -n '1p;$p' | paste -sd -
+}
 for m in 1000 200000 1000000; do
-    cat "$tmp/in-$m" | /usr/bin/time -f %M -o "$tmp/rss" "$bin" | cat >/dev/null
-    printf 'peak RSS, %7d questions: %d KiB\n' "$m" "$(cat "$tmp/rss")"
+    printf 'peak RSS, %7d questions: %s KiB\n' "$m" "$(rss "$bin" "$tmp/in-$m")"
 done
 
 # Start to prompt, by bench/startup.c: 300 starts of each program, taking
@@ -45,7 +51,6 @@ progs=("$tmp/minimal_drill" "$bin" build-bench-static/iondrill)
 c=$(awk 'NR == 1 { print $2 }' "$tmp/starts")  # the minimal C drill's
 printf '%-30s %9s %12s %14s\n' program 'start, ms' 'x minimal C' 'peak RSS, KiB'
 while read -r b t; do
-    cat "$tmp/in-1000" | /usr/bin/time -f %M -o "$tmp/rss" "$b" | cat >/dev/null
-    awk -v b="${b#"$tmp"/}" -v t="$t" -v c="$c" -v m="$(cat "$tmp/rss")" \
-        'BEGIN { printf "%-30s %9.3f %12.2f %14d\n", b, t, t / c, m }'
+    awk -v b="${b#"$tmp"/}" -v t="$t" -v c="$c" -v m="$(rss "$b" "$tmp/in-1000")" \
+        'BEGIN { printf "%-30s %9.3f %12.2f %14s\n", b, t, t / c, m }'
 done <"$tmp/starts"
