@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks every file that packaging/dist.sh made, as a learner would get it:
-# lintian on each package; the amd64 package installed, played and removed,
-# the ARM ones played under qemu with the foreign libraries; each archive's
-# program statically linked and played, the x86_64 one also in an empty root
-# directory; the Windows program's DLLs and texts, and a game under wine; the
+# SHA256SUMS; lintian on each package; the amd64 package installed, played
+# and removed, the ARM ones played under qemu with the foreign libraries; each
+# archive's program statically linked, what it holds named by its notices,
+# and played, the x86_64 one also in an empty root directory; the Windows
+# program's DLLs, notices and texts, and a game under wine; the
 # web page's size, its page checks, and games in Chromium (from disk and over
 # http), Firefox and WebKit; the web app installed, offline and updated in
 # Chromium and Firefox, and offline in old Chromium builds. The dialogue tests drive every program, an emulated one through a
@@ -93,12 +94,13 @@ archive() {
     tar -xzf "$tgz" -C "$tmp"
     bin=$tmp/iondrill-$version-linux-$arch/bin/iondrill
     static "$bin"
+    held "$bin" "$tmp/iondrill-$version-linux-$arch/share/doc/iondrill/NOTICE"
     if [ $# -gt 0 ]; then
         emulated "$arch-archive" "$@" "$bin"
     else
         dialogue "$bin"
     fi
-    pass "$tgz is static and plays"
+    pass "$tgz is static, names what it holds, and plays"
 }
 
 # The x86_64 archive's program also plays in an empty root directory.
@@ -116,6 +118,7 @@ archive_in_empty_root() {
 windows_zip() {
     local zip=dist/iondrill-$version-windows-x86_64.zip win=$tmp/iondrill-$version-windows-x86_64
     (cd "$tmp" && unzip -q "$OLDPWD/$zip")
+    held "$win/iondrill.exe" "$win/NOTICE.txt"
     x86_64-w64-mingw32-objdump -p "$win/iondrill.exe" | sed -n 's/^\tDLL Name: //p' | tr '[:upper:]' '[:lower:]' >"$tmp/dlls"
     while IFS= read -r dll; do
         case $dll in
@@ -136,7 +139,7 @@ windows_zip() {
     export WINEPREFIX=$tmp/wine
     WINEDEBUG=-all wineboot --init >/dev/null 2>&1
     dialogue "$win/iondrill.exe"
-    pass "$zip: needs only system DLLs ($(paste -sd ' ' "$tmp/dlls")), texts plain for Notepad, plays under wine"
+    pass "$zip: needs only system DLLs ($(paste -sd ' ' "$tmp/dlls")), names what it holds, texts plain for Notepad, plays under wine"
 }
 
 # The page: its size and page checks, and games in Chromium from disk and
@@ -169,6 +172,32 @@ web_zip() {
     pass "$zip installs, runs offline and updates in Chromium and Firefox, runs offline in Chromium 64, 72 and 92, and plays from disk"
 }
 
+# SHA256SUMS holds for every other file, and names them all.
+checksums() {
+    (cd dist && sha256sum --quiet --strict -c SHA256SUMS) || fail "dist/SHA256SUMS does not hold"
+    if [ "$(cd dist && ls | grep -vx SHA256SUMS)" != "$(awk '{ print $2 }' dist/SHA256SUMS)" ]; then
+        fail "dist/SHA256SUMS does not name every file"
+    fi
+    pass "SHA256SUMS holds for every file"
+}
+
+# What a static program holds, found by strings that only that part puts in
+# it, must be named by the notices beside it: held PROGRAM NOTICE
+held() {
+    local part sign
+    while read -r part sign; do
+        if LC_ALL=C grep -aq -- "$sign" "$1" && ! grep -q -- "$part" "$2"; then
+            fail "$1 holds $part, which $2 does not name"
+        fi
+    done <<'EOF'
+glibc GLIBC_TUNABLES
+libstdc++ basic_string
+libgcc GCC: (
+MinGW-w64 Mingw-w64 runtime failure
+EOF
+}
+
+checksums
 lintian --fail-on error,warning dist/iondrill_"$version"_{amd64,arm64,armhf}.deb
 pass "lintian on the three packages"
 deb_amd64

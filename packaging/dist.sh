@@ -6,6 +6,8 @@
 #   iondrill-VERSION-windows-x86_64.zip                    Windows (MinGW-w64)
 #   iondrill-VERSION.html                                  a web browser (emscripten)
 #   iondrill-VERSION-web.zip                               the same as a web app, to host
+#   iondrill-VERSION.tar.gz                                the source, to build and relink from
+#   SHA256SUMS                                             every file's checksum
 # Every file's time is the commit's, so two runs of the same commit give the
 # same bytes, wherever they run. Builds in a temporary folder, removed after.
 # Needs the Debian packages that `tools/deps ci` installs.
@@ -33,7 +35,8 @@ git archive --prefix="iondrill-$version/" HEAD | tar -xf - -C "$tmp"
 rm -rf dist
 mkdir dist
 
-# The tests run while the native package builds; they cannot run cross.
+# The tests run while the native package builds (unless DEB_BUILD_OPTIONS
+# has nocheck); they cannot run cross.
 (cd "$src" && dpkg-buildpackage -b -us -uc)
 for arch in arm64 armhf; do
     (cd "$src" && DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -b -us -uc -a "$arch" -Pnocheck)
@@ -59,4 +62,6 @@ with zipfile.ZipFile(out, "w") as z:
         with open(os.path.join(folder, name), "rb") as f:
             z.writestr(info, f.read())
 EOF
-(cd dist && sha256sum -- *)
+git archive --format=tar.gz --prefix="iondrill-$version/" HEAD >dist/iondrill-"$version".tar.gz
+sums=$(cd dist && sha256sum -- *)
+printf '%s\n' "$sums" | tee dist/SHA256SUMS

@@ -1,7 +1,7 @@
-# cmake -DIN=FILE -DOUT=FILE [-DMANDOC=mandoc] -P windows-text.cmake
-# Copies the text file IN to OUT with CRLF line breaks, for Notepad; given
-# MANDOC, IN is a manual page and OUT gets it as plain ASCII text, which
-# mandoc never hyphenates.
+# cmake -DIN=FILE -DOUT=FILE [-DMANDOC=mandoc] [-DHEAD=FILE] [-DCRLF=ON] -P text.cmake
+# Copies the text file IN to OUT: given MANDOC, IN is a manual page and OUT
+# gets it as plain ASCII text, which mandoc never hyphenates; HEAD, the text
+# of a file put first; CRLF, Windows line breaks, for Notepad.
 if(MANDOC)
   execute_process(COMMAND ${MANDOC} -Tascii ${IN} OUTPUT_VARIABLE text COMMAND_ERROR_IS_FATAL ANY)
   string(ASCII 8 backspace)
@@ -9,5 +9,11 @@ if(MANDOC)
 else()
   file(READ ${IN} text)
 endif()
-string(REPLACE "\n" "\r\n" text "${text}")
+if(HEAD)
+  file(READ ${HEAD} head)
+  set(text "${head}\n\n${text}")
+endif()
+if(CRLF)
+  string(REPLACE "\n" "\r\n" text "${text}")
+endif()
 file(WRITE ${OUT} "${text}")
