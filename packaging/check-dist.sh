@@ -174,8 +174,10 @@ web_zip() {
 
 # SHA256SUMS holds for every other file, and names them all.
 checksums() {
+    local f files=()
     (cd dist && sha256sum --quiet --strict -c SHA256SUMS) || fail "dist/SHA256SUMS does not hold"
-    if [ "$(cd dist && ls | grep -vx SHA256SUMS)" != "$(awk '{ print $2 }' dist/SHA256SUMS)" ]; then
+    for f in dist/*; do [ "$f" = dist/SHA256SUMS ] || files+=("${f#dist/}"); done
+    if [ "$(printf '%s\n' "${files[@]}")" != "$(awk '{ print $2 }' dist/SHA256SUMS)" ]; then
         fail "dist/SHA256SUMS does not name every file"
     fi
     pass "SHA256SUMS holds for every file"
