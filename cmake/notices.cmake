@@ -28,15 +28,15 @@ else()
   list(GET found 1 source)
   list(GET found 2 source_version)
   set(texts /usr/share/common-licenses/LGPL-2.1:LGPL-2.1 /usr/share/doc/${package}/copyright:COPYRIGHT.glibc)
-  set(held "- the GNU C Library (glibc), under the GNU Lesser General Public License 2.1 or
-  later (LGPL-2.1, beside this file; glibc's notices: COPYRIGHT.glibc). The copy linked is
-  Debian's ${package} ${version}, from the source package ${source}
-  ${source_version}: on Debian, `apt-get source ${source}=${source_version}`
-  fetches that exact source, and Debian's snapshot archive keeps every
-  version it has shipped.
+  set(held "- the GNU C Library (glibc), under the GNU Lesser General Public License
+  2.1 or later (LGPL-2.1, beside this file; glibc's notices: COPYRIGHT.glibc).
+  The copy linked is Debian's ${package} ${version}, from the
+  source package ${source} ${source_version}: on Debian,
+  `apt-get source ${source}=${source_version}` fetches that exact source,
+  and Debian's snapshot archive keeps every version it has shipped.
   To relink the program with a changed glibc, build that glibc, then build
-  iondrill from its source, iondrill-${PROJECT_VERSION}.tar.gz, released beside this
-  archive, with the compiler pointed at your glibc, for instance
+  iondrill from its source, iondrill-${PROJECT_VERSION}.tar.gz, released beside
+  this archive, with the compiler pointed at your glibc, for instance
   cmake --preset ${CPACK_SYSTEM_NAME} -DCMAKE_EXE_LINKER_FLAGS=\"${CMAKE_EXE_LINKER_FLAGS} -B/your/glibc/lib -L/your/glibc/lib\"
   and then cmake --build --preset ${CPACK_SYSTEM_NAME}.")
   set(program bin/iondrill)

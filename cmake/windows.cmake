@@ -14,9 +14,9 @@ foreach(in ${PROJECT_BINARY_DIR}/iondrill.6 ${PROJECT_SOURCE_DIR}/LICENSE ${noti
     set(manual -DMANDOC=${MANDOC} -DHEAD=${PROJECT_BINARY_DIR}/readme-head)
   endif()
   add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${name}.txt
-    COMMAND ${CMAKE_COMMAND} -DIN=${in} -DOUT=${PROJECT_BINARY_DIR}/${name}.txt -DCRLF=ON ${manual}
-            -P ${PROJECT_SOURCE_DIR}/cmake/scripts/text.cmake
-    DEPENDS ${in} cmake/scripts/text.cmake VERBATIM)
+    COMMAND ${CMAKE_COMMAND} -DIN=${in} -DOUT=${PROJECT_BINARY_DIR}/${name}.txt ${manual}
+            -P ${PROJECT_SOURCE_DIR}/cmake/scripts/windows-text.cmake
+    DEPENDS ${in} cmake/scripts/windows-text.cmake VERBATIM)
   list(APPEND texts ${PROJECT_BINARY_DIR}/${name}.txt)
 endforeach()
 add_custom_target(windows_texts ALL DEPENDS ${texts})
