@@ -1,8 +1,10 @@
 #include "ion_table.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 
 std::vector<Ion> ion;
 
@@ -11,12 +13,13 @@ void initIons() {
     // purpose: each name is a question of its own. Kept as data, so that the
     // program holds the table once rather than 40 copies of the code that
     // builds a row.
-    static const struct {
+    struct Row {
         const char* name;
         const char* formula;
         bool sign;
         std::int16_t valency;
-    } rows[] = {
+    };
+    static const Row rows[] = {
         {"bromine", "Br", true, 1},     {"barium", "Ba", false, 2},
         {"iodine", "I", true, 1},       {"manganese", "Mn", false, 2},
         {"iron", "Fe", false, 2},       {"iron(II)", "Fe", false, 2},
@@ -38,9 +41,9 @@ void initIons() {
         {"hydroxide", "OH", true, 1},   {"carbonate", "CO3", true, 2},
         {"ammonium", "NH4", false, 1},  {"bicarbonate", "HCO3", true, 1},
     };
-    for (const auto& row : rows) {
-        ion.push_back(Ion(row.name, row.formula, row.sign, row.valency));
-    }
+    std::transform(std::begin(rows), std::end(rows), std::back_inserter(ion), [](const Row& row) {
+        return Ion(row.name, row.formula, row.sign, row.valency);
+    });
     // Seeded here, after the count has been typed, not at program start.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 }
