@@ -33,7 +33,8 @@ async function play(page) {
 const strays = {'notes.txt': 'not part of the release', 'favicon.ico': ''};
 // What the host serves: the next release once `next` is set, but `stale`
 // files of the release before; `cut` files half sent, with no length;
-// `failing` ones a 500; sw.js as `swType`. It notes each file asked for.
+// `failing` ones a 500; sw.js as `swType`. It notes each file asked for, but
+// those a browser may ask for on any load: its check for a new worker, a tab's icon.
 const host = {};
 const reset = () => Object.assign(host, {next: false, stale: [], cut: [], failing: [], swType: types.js,
   down: false, asked: []});
@@ -42,7 +43,7 @@ const server = createServer((req, res) => {
   const path = req.url.split('?')[0], name = /^\/\w+\/iondrill\/?$/.test(path) ? 'index.html' : basename(path);
   const folder = host.next && !host.stale.includes(name) ? nextDir : dir;
   if (host.down) return req.socket.destroy();
-  host.asked.push(name);
+  if (!['sw.js', 'favicon.ico'].includes(name)) host.asked.push(name);
   if (name in strays) return res.writeHead(200, {'Content-Type': types.txt}).end(strays[name]);
   if (!/^\/\w+\/iondrill(\/|$)/.test(path) || !existsSync(join(folder, name))) return res.writeHead(404).end();
   if (host.failing.includes(name)) return res.writeHead(500).end();
@@ -102,7 +103,7 @@ for (const engine of ['chromium', 'firefox']) test(`the hosted app in ${engine}`
     await page.evaluate(() => navigator.serviceWorker.ready);
     host.asked = [];
     await page.reload(); // from what the new worker kept, not from the host
-    assert.deepEqual(host.asked.filter((f) => f !== 'sw.js'), [], 'the worker did not keep what it fetched');
+    assert.deepEqual(host.asked, [], 'the worker did not keep what it fetched');
     if (engine === 'chromium') { // the only one that installs apps; two folders on one host are two apps
       const cdp = await page.target().createCDPSession(), ids = [];
       assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
@@ -155,7 +156,7 @@ for (const engine of ['chromium', 'firefox']) test(`the hosted app in ${engine}`
     host.asked = [];
     assert.equal(await (await page.goto(`${app}notes.txt`)).text(), 'not part of the release');
     await new Promise((done) => setTimeout(done, 500));
-    assert.deepEqual(host.asked.filter((f) => f !== 'favicon.ico'), ['notes.txt']);
+    assert.deepEqual(host.asked, ['notes.txt']);
     await page.goto(app);
 
     // The browser empties the cache: offline, a sentence of ours; with a
