@@ -1,32 +1,26 @@
 #!/usr/bin/env bash
 # Checks every file that packaging/dist.sh made, as a learner would get it:
-# SHA256SUMS; lintian on each package; the amd64 package installed, played
-# and removed, the ARM ones played under qemu with the foreign libraries; each
-# archive's program statically linked, what it holds named by its notices,
-# and played, the x86_64 one also in an empty root directory; the Windows
-# program's DLLs, notices and texts, and a game under wine; the
-# web page's size, its page checks, and games in Chromium (from disk and over
-# http), Firefox and WebKit; the web app installed, offline and updated in
-# Chromium and Firefox, and offline in old Chromium builds. The dialogue tests drive every program, an emulated one through a
-# wrapper that execs qemu, the page through a relay that types into it.
-# Leaves the machine as it found it, also when a check fails. Needs root (it installs the .deb and uses chroot), the Debian
-# packages that `tools/deps ci` installs, the tests' npm packages
-# (npm ci --prefix tests/web) and the web preset's build, for the app's next
-# release (build-web/app-next).
+# SHA256SUMS; lintian on the source package and each package; the amd64
+# package tested as Debian does (autopkgtest, piuparts) in a throwaway root,
+# the ARM ones played under qemu with the foreign libraries; each archive's
+# program statically linked, what it holds named by its notices, and played,
+# the x86_64 one also in an empty root directory; the Windows program's DLLs,
+# notices and texts, and a game under wine; the web page's size, its page
+# checks, and games in Chromium (from disk and over http), Firefox and
+# WebKit; the web app installable in Chromium, offline and updated in
+# Chromium and Firefox, and offline in old Chromium builds. The dialogue tests
+# drive every program, an emulated one through a wrapper that execs qemu, the
+# page through a relay that types into it. Installs nothing on the machine.
+# Needs root (chroot, mounts), the Debian packages that `tools/deps ci`
+# installs, the tests' npm packages (npm ci --prefix tests/web) and the web
+# preset's build, for the app's next release (build-web/app-next).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 version=$(packaging/version.sh)
-apt=(apt-get -y -q -o DPkg::Lock::Timeout=600)
-if dpkg-query -W -f '${db:Status-Status}' iondrill 2>/dev/null | grep -q installed; then
-    echo "check-dist: iondrill is installed already; remove it first" >&2
-    exit 1
-fi
 
 tmp=$(mktemp -d)
 export TMPDIR=$tmp  # lintian and wine leave their own files behind
-installed=
 cleanup() {
-    if [ -n "$installed" ]; then "${apt[@]}" remove iondrill >/dev/null || true; fi
     if [ -n "${WINEPREFIX-}" ]; then wineserver -k 2>/dev/null || true; fi
     jobs -p | xargs -r kill 2>/dev/null || true  # the web server, a game in Firefox
     rm -rf "$tmp"
@@ -55,26 +49,25 @@ static() {
     fi
 }
 
-# The amd64 package: installed, played, its manual page read, and removed
-# without a file left behind.
+# The amd64 package as Debian tests one, in a throwaway Debian 12 root that
+# mmdebstrap makes from the machine's own sources: autopkgtest installs it
+# there and runs debian/tests from the source tarball (the dialogue tests on
+# /usr/games/iondrill, its manual page), and piuparts installs, removes and
+# purges it and finds no file left behind.
 deb_amd64() {
-    local deb=dist/iondrill_${version}_amd64.deb
-    installed=yes
-    "${apt[@]}" install "./$deb" >/dev/null
-    dialogue /usr/games/iondrill
-    if ! out=$(man --warnings iondrill 2>&1 >/dev/null) || [ -n "$out" ]; then
-        fail "man iondrill: ${out:-no page}"
-    fi
-    dpkg-query -L iondrill >"$tmp/files"
-    "${apt[@]}" remove iondrill >/dev/null
-    installed=
-    while IFS= read -r f; do
-        if [ -f "$f" ]; then fail "$f left behind"; fi
-    done <"$tmp/files"
-    if dpkg-query -W -f '${db:Status-Status}' iondrill 2>/dev/null | grep -q installed; then
-        fail "iondrill is still installed"
-    fi
-    pass "$deb installs, plays, has its manual page and is removed cleanly"
+    local deb=dist/iondrill_${version}_amd64.deb base=$tmp/bookworm.tar.gz root=$tmp/autopkgtest-root
+    mmdebstrap --quiet --variant=apt --skip=cleanup/apt/lists bookworm "$base" /etc/apt/sources.list.d/debian.sources
+    mkdir "$root"
+    # The chroot backend's root needs /proc (the dialogue tests read it) and
+    # /dev; a mount namespace of its own takes them away afterwards.
+    # shellcheck disable=SC2016 # the inner shell expands its arguments
+    unshare --mount --propagation private sh -c 'tar -xzf "$1" -C "$2" && mount -t proc proc "$2/proc" &&
+        mount --rbind /dev "$2/dev" && cp /etc/resolv.conf "$2/etc/" &&
+        autopkgtest "$3" "$4/" -- chroot "$2"' sh "$base" "$root" "$deb" "$src" >"$tmp/autopkgtest.log" 2>&1 ||
+        { cat "$tmp/autopkgtest.log" >&2; fail "autopkgtest failed on $deb"; }
+    piuparts --basetgz "$base" --distribution bookworm --keep-sources-list --no-upgrade-test --skip-minimize \
+        "$deb" >"$tmp/piuparts.log" 2>&1 || { cat "$tmp/piuparts.log" >&2; fail "piuparts failed on $deb"; }
+    pass "$deb, in a throwaway root: autopkgtest plays it and reads its manual page; piuparts installs and purges it cleanly"
 }
 
 # An ARM package, unpacked and played under qemu with the foreign libraries:
@@ -95,6 +88,7 @@ archive() {
     bin=$tmp/iondrill-$version-linux-$arch/bin/iondrill
     static "$bin"
     held "$bin" "$tmp/iondrill-$version-linux-$arch/share/doc/iondrill/NOTICE"
+    beside "$tmp/iondrill-$version-linux-$arch/share/doc/iondrill/NOTICE"
     if [ $# -gt 0 ]; then
         emulated "$arch-archive" "$@" "$bin"
     else
@@ -169,7 +163,16 @@ web_zip() {
     (cd "$tmp" && unzip -q "$OLDPWD/$zip")
     cmake -DAPP="$tmp/iondrill" -P tests/checks/app_hashes.cmake >/dev/null || fail "$zip: sw.js does not name each file by its hash"
     timeout 300 node tests/web/app_test.mjs "$tmp/iondrill" build-web/app-next >"$tmp/app.log" 2>&1 || { cat "$tmp/app.log" >&2; fail "the app checks failed"; }
-    pass "$zip installs, runs offline and updates in Chromium and Firefox, runs offline in Chromium 64, 72 and 92, and plays from disk"
+    pass "$zip installs in Chromium, runs offline and updates in Chromium and Firefox, runs offline in Chromium 64, 72 and 92, and plays from disk"
+}
+
+# Each source file a NOTICE names is released beside the archive: beside NOTICE
+beside() {
+    local f
+    while read -r f; do
+        [ -f "dist/$f" ] || fail "$1 names $f, which is not in dist/"
+    done < <(grep -Eo '(glibc_|iondrill-)[^ ]*[.](dsc|xz|gz|bz2)' "$1")
+    grep -q 'glibc_.*[.]dsc' "$1" || fail "$1 names no glibc source package"
 }
 
 # SHA256SUMS holds for every other file, and names them all.
@@ -193,15 +196,23 @@ held() {
         fi
     done <<'EOF'
 glibc GLIBC_TUNABLES
+winpthreads winpthreads/src
 libstdc++ basic_string
 libgcc GCC: (
 MinGW-w64 Mingw-w64 runtime failure
 EOF
 }
 
+# The source as shipped: what the source package is made from, and the tree
+# from which autopkgtest runs debian/tests.
+tar -xzf dist/iondrill-"$version".tar.gz -C "$tmp"
+src=$tmp/iondrill-$version
+(cd "$tmp" && dpkg-source -b "iondrill-$version" >/dev/null)
+
 checksums
-lintian --fail-on error,warning dist/iondrill_"$version"_{amd64,arm64,armhf}.deb
-pass "lintian on the three packages"
+lintian --info --display-experimental --pedantic --fail-on error,warning,info,pedantic,experimental \
+    "$tmp/iondrill_$version.dsc" dist/iondrill_"$version"_{amd64,arm64,armhf}.deb
+pass "lintian, every tag shown, on the source package and the three packages"
 deb_amd64
 deb_arm arm64 aarch64
 deb_arm armhf arm
