@@ -9,36 +9,44 @@ set(runtime "- libstdc++ and libgcc, from GCC, under the GPL 3 with the GCC Runt
 if(WIN32)
   # Debian gathers the notices of all of MinGW-w64 in one copyright file.
   set(texts /usr/share/doc/mingw-w64-common/copyright:MINGW-W64.txt)
-  set(held "- the MinGW-w64 runtime, under the Zope Public License 2.1 and the other
-  terms in MINGW-W64.txt, which holds the notices of all of MinGW-w64.")
+  set(held "- the MinGW-w64 runtime and its winpthreads library, under the Zope Public
+  License 2.1 and the other terms in MINGW-W64.txt, which holds the notices
+  of all of MinGW-w64.")
   set(program iondrill.exe)
   set(licence LICENSE.txt)
 else()
-  # glibc, under the LGPL 2.1: the licence, Debian's notices for it, and where
-  # the exact source of the copy linked is (the package that holds libc.a).
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libc.a OUTPUT_VARIABLE libc
+  # glibc, under the LGPL 2.1, whose source must be had by whoever gets the
+  # program: it is linked from Debian's libc6-dev unpacked beside the exact
+  # source package it was built from (tools/deps glibc), not from the
+  # machine's, whose source the mirror may no longer hold. -B takes the start
+  # files (crt1.o and the like) from there too.
+  set(IONDRILL_GLIBC ${PROJECT_SOURCE_DIR}/build-glibc CACHE PATH "The glibc to link statically, as tools/deps glibc makes it")
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine OUTPUT_VARIABLE triple
                   OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-  file(REAL_PATH ${libc} libc)
-  execute_process(COMMAND dpkg-query -S ${libc} OUTPUT_VARIABLE package COMMAND_ERROR_IS_FATAL ANY)
-  string(REGEX REPLACE "[:,].*" "" package "${package}")
-  execute_process(COMMAND dpkg-query -W "-f=\${Version} \${source:Package} \${source:Version}" ${package}
-                  OUTPUT_VARIABLE found COMMAND_ERROR_IS_FATAL ANY)
-  separate_arguments(found UNIX_COMMAND "${found}")
-  list(GET found 0 version)
-  list(GET found 1 source)
-  list(GET found 2 source_version)
-  set(texts /usr/share/common-licenses/LGPL-2.1:LGPL-2.1 /usr/share/doc/${package}/copyright:COPYRIGHT.glibc)
+  set(glibc ${IONDRILL_GLIBC}/usr/lib/${triple})
+  if(NOT EXISTS ${glibc}/libc.a)
+    message(FATAL_ERROR "No ${glibc}/libc.a to link: run tools/deps glibc ${IONDRILL_GLIBC}")
+  endif()
+  target_link_options(iondrill PRIVATE -B${glibc}/ -L${glibc})
+  file(GLOB source RELATIVE ${IONDRILL_GLIBC}/source ${IONDRILL_GLIBC}/source/glibc_*)
+  string(REGEX MATCH "glibc_([^;]*)[.]dsc" version "${source}")
+  set(version ${CMAKE_MATCH_1})
+  list(JOIN source "\n    " source)
+  set(texts /usr/share/common-licenses/LGPL-2.1:LGPL-2.1 ${IONDRILL_GLIBC}/usr/share/doc/libc6-dev/copyright:COPYRIGHT.glibc)
   set(held "- the GNU C Library (glibc), under the GNU Lesser General Public License
   2.1 or later (LGPL-2.1, beside this file; glibc's notices: COPYRIGHT.glibc).
-  The copy linked is Debian's ${package} ${version}, from the
-  source package ${source} ${source_version}: on Debian,
-  `apt-get source ${source}=${source_version}` fetches that exact source,
-  and Debian's snapshot archive keeps every version it has shipped.
-  To relink the program with a changed glibc, build that glibc, then build
-  iondrill from its source, iondrill-${PROJECT_VERSION}.tar.gz, released beside
-  this archive, with the compiler pointed at your glibc, for instance
-  cmake --preset ${CPACK_SYSTEM_NAME} -DCMAKE_EXE_LINKER_FLAGS=\"${CMAKE_EXE_LINKER_FLAGS} -B/your/glibc/lib -L/your/glibc/lib\"
-  and then cmake --build --preset ${CPACK_SYSTEM_NAME}.")
+  The copy linked is Debian's glibc ${version}. Its exact source is
+  Debian's source package of that version, released beside this archive as
+    ${source}
+  and iondrill's own source, to relink the program, as
+    iondrill-${PROJECT_VERSION}.tar.gz
+  If you pass this archive on, pass those files on with it: the LGPL gives
+  whoever gets the program the right to glibc's source and to relink the
+  program with a changed glibc.
+  To relink, build your glibc so that /your/glibc/usr/lib/${triple}
+  holds its libc.a and start files, then build iondrill from its source with
+    cmake --preset ${CPACK_SYSTEM_NAME} -DIONDRILL_GLIBC=/your/glibc
+    cmake --build --preset ${CPACK_SYSTEM_NAME}")
   set(program bin/iondrill)
   set(licence LICENSE)
 endif()

@@ -7,6 +7,7 @@
 #   iondrill-VERSION.html                                  a web browser (emscripten)
 #   iondrill-VERSION-web.zip                               the same as a web app, to host
 #   iondrill-VERSION.tar.gz                                the source, to build and relink from
+#   glibc_*                                                the source of the glibc the static programs hold
 #   SHA256SUMS                                             every file's checksum
 # Every file's time is the commit's, so two runs of the same commit give the
 # same bytes, wherever they run. Builds in a temporary folder, removed after.
@@ -43,10 +44,12 @@ for arch in arm64 armhf; do
 done
 mv "$tmp"/iondrill_"$version"_*.deb dist/
 
+# The static Linux programs hold the glibc whose exact source ships beside them.
+tools/deps glibc "$src/build-glibc"
 for preset in linux-x86_64 linux-arm64 linux-armv6 windows; do
     (cd "$src" && cmake --workflow --fresh --preset "$preset")
 done
-mv "$src"/dist/iondrill-"$version"-* dist/
+mv "$src"/dist/iondrill-"$version"-* "$src"/build-glibc/source/* dist/
 # The page alone: its tests run in CI and the developer's web workflow.
 (cd "$src" && cmake --preset web --fresh -DIONDRILL_DEVELOPER_MODE=OFF && cmake --build --preset web)
 mv "$src"/build-web/iondrill.html dist/iondrill-"$version".html
