@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The iondrill authors
+# SPDX-License-Identifier: MIT
 # Speed and memory of a Release build fed over pipes, then start-up and
 # memory of the static x86_64 archive's build beside it and beside a minimal C
 # drill. Needs bash 5, awk, strace, GNU time and a C compiler, which

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The iondrill authors
+// SPDX-License-Identifier: MIT
 /* The least a drill written in C does before its prompt: the yardstick
    against which bench.sh sets iondrill's start-up. */
 #include <stdio.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The iondrill authors
+// SPDX-License-Identifier: MIT
 /* startup ROUNDS PROGRAM...: the median time, in ms, from starting each
  * PROGRAM to the first bytes of its prompt on a pipe, its stdin at end of
  * input. The programs take turns, so that a busy moment slows them alike;

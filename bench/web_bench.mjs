@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The iondrill authors
+// SPDX-License-Identifier: MIT
 // Figures for the web page, in the browsers the tests use: its size; in
 // Chromium, navigation to the prompt beside a static page holding the same
 // text (taking turns, medians), from disk, and served gzip-compressed over

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The iondrill authors
+# SPDX-License-Identifier: MIT
 # `cpack` in a build folder makes the archive for people who do not build:
 # iondrill-VERSION-SYSTEM.tar.gz, or a .zip for Windows. The presets name the
 # system (linux-armv6, linux-arm64), so that no two archives share a name.

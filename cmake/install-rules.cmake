@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The iondrill authors
+# SPDX-License-Identifier: MIT
 # The Unix tree: the program, its manual in section 6, the licence and the
 # notices of what a program linked statically holds. The manual is the
 # installed program's document: the README is for whoever gets the source.

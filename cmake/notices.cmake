@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The iondrill authors
+# SPDX-License-Identifier: MIT
 # A program linked statically holds its C library and the compiler's runtime,
 # so its archive carries their notices: NOTICE names what the program holds,
 # under which licence, and where each licence text and notice file is. The

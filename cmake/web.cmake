@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The iondrill authors
+# SPDX-License-Identifier: MIT
 # The web build, told here and nowhere else. One web page holds everything:
 # the drill, its console and the licences. The program is built as a WASI
 # command (iondrill.wasm) and made JavaScript by wasm2js

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The iondrill authors
+# SPDX-License-Identifier: MIT
 # One flat folder for a learner who unzips it: the program, the manual as its
 # readme, the licence and the notices of what the program holds, as text
 # files with Windows line breaks.

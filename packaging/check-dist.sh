@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The iondrill authors
+# SPDX-License-Identifier: MIT
 # Checks every file that packaging/dist.sh made, as a learner would get it:
 # SHA256SUMS; lintian on the source package and each package; the amd64
 # package tested as Debian does (autopkgtest, piuparts) in a throwaway root,

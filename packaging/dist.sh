@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The iondrill authors
+# SPDX-License-Identifier: MIT
 # Builds every way iondrill ships into dist/, from the commit checked out
 # (git archive HEAD; uncommitted changes are left out, with a warning):
 #   iondrill_VERSION_{amd64,arm64,armhf}.deb               Debian packages

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The iondrill authors
+# SPDX-License-Identifier: MIT
 # Prints the version that CMakeLists.txt gives in the commit checked out
 # (project(iondrill VERSION ...)): the one reading of it for the scripts here.
 set -euo pipefail

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The iondrill authors
+// SPDX-License-Identifier: MIT
 #include "ion_record.h"
 
 #include <algorithm>

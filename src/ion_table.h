@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The iondrill authors
+// SPDX-License-Identifier: MIT
 #ifndef IONDRILL_ION_TABLE_H
 #define IONDRILL_ION_TABLE_H
 

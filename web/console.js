@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The iondrill authors
+// SPDX-License-Identifier: MIT
 // The drill's console, apart from the page. A run is its record (store.js):
 // whenever lines are sent, the drill runs again from its start on them all
 // (runDrill), and the view gets what is new, each line echoed where the drill

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The iondrill authors
+// SPDX-License-Identifier: MIT
 // The tab's store: what a tab keeps of its runs (sessionStorage, under the
 // page's address), so that a reload, or a phone putting the page away, loses
 // nothing, and a closed tab forgets it all; the one part that touches the

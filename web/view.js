@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The iondrill authors
+// SPDX-License-Identifier: MIT
 // The page: the one part that writes what it shows (log, field, status line,
 // a run's end, focus) and hears the learner (Enter, Ctrl-D, a paste, "Start
 // again", the page put away); it starts the console once the page has loaded.

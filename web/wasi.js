@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The iondrill authors
+// SPDX-License-Identifier: MIT
 // Runs the drill, a WASI command made JavaScript (see cmake/web.cmake).
 // runDrill(lines, clock, ended) runs it from its start, in a fresh instance,
 // on the lines typed so far (none empty) as a terminal hands them over: a

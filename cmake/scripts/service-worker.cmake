@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The iondrill authors
+# SPDX-License-Identifier: MIT
 # cmake -DTEMPLATE=sw.js.in -DAPP=folder -DVERSION=V -P service-worker.cmake
 # writes APP/sw.js: the template with the version and, for each file that the
 # worker keeps (every other file of the folder), the SHA-256 of the file as

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The iondrill authors
+# SPDX-License-Identifier: MIT
 """Makes the one self-contained page of the drill.
 
 web-page.py --template page.html --drill drill.js --terser TERSER

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The iondrill authors
+# SPDX-License-Identifier: MIT
 # cmake -DIN=FILE -DOUT=FILE [-DMANDOC=mandoc] [-DHEAD=FILE] -P windows-text.cmake
 # Copies the text file IN to OUT with CRLF line breaks, for Notepad; given
 # MANDOC, IN is a manual page and OUT gets it as plain ASCII text, which

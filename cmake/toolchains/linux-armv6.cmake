@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The iondrill authors
+# SPDX-License-Identifier: MIT
 # Cross-compiling for 32-bit ARM Linux with Debian's g++-arm-linux-gnueabi
 # (armel). Its libraries, unlike armhf's, need no ARMv7, so a static program
 # runs on every Raspberry Pi, the Pi 1 and Zero (ARM1176) included. Built

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The iondrill authors
+# SPDX-License-Identifier: MIT
 # cmake -DAPP=FOLDER -P app_hashes.cmake: fails unless the app's sw.js names
 # every other file of the folder with its SHA-256, as the service worker
 # takes a release only if each file it fetches has the hash sw.js gives.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The iondrill authors
+# SPDX-License-Identifier: MIT
 # long_run.sh FAKETIME PREDICT DRILL: a run just long enough that numright * 100
 # passes the int range, every answer right. The drill's clock is held still
 # by faketime, so predict_answers, seeded with that second, draws what it draws.

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The iondrill authors
+# SPDX-License-Identifier: MIT
 # The manual page must render without a single warning from man (groff), and
 # pass mandoc's stricter lint.
 # Usage: manpage.sh MAN MANDOC PAGE

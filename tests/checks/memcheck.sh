@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The iondrill authors
+# SPDX-License-Identifier: MIT
 # Whole sessions under valgrind, each way out once: any memory error or leak fails.
 # Usage: memcheck.sh VALGRIND IONDRILL
 set -eu

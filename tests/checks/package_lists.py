@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The iondrill authors
+# SPDX-License-Identifier: MIT
 """Holds the package lists to tools/deps, where `tools/deps ci` has installed
 everything (.ci/run): every program or node library a CMake file requires
 (find_program or find_path ... REQUIRED) comes from a package that tools/deps installs for that build (the

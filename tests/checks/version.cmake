@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The iondrill authors
+# SPDX-License-Identifier: MIT
 # cmake -DSOURCE=DIR -DVERSION=V -P version.cmake: the newest entry of
 # debian/changelog is version V, and every file name the README gives
 # (iondrill-V..., iondrill_V_...) names it.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The iondrill authors
+# SPDX-License-Identifier: MIT
 """Runs a Windows build of iondrill under wine for the end-to-end tests:
 standard input and error pass through, output comes back with LF for each
 CRLF, and the drill's status is the relay's. A bare LF in the output breaks

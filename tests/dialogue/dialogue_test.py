@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The iondrill authors
+# SPDX-License-Identifier: MIT
 """Drives the real iondrill through pipes, as a script or a learner would."""
 import os
 import platform

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The iondrill authors
+# SPDX-License-Identifier: MIT
 """What the dialogue tests and the stress test share: running the real
 iondrill and the shapes of the lines it prints."""
 import os

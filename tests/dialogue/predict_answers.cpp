@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The iondrill authors
+// SPDX-License-Identifier: MIT
 // Prints the right answers to the first COUNT questions of an iondrill whose
 // generator was seeded with SEED, then the Enter after the score line. The
 // drill draws with rand(), so the same C library replays its questions.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The iondrill authors
+# SPDX-License-Identifier: MIT
 """Thousands of generated inputs, right answers to garbage, fed to the real
 iondrill; every run must end by itself, cleanly, saying only its own lines."""
 import os

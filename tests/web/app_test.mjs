@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The iondrill authors
+// SPDX-License-Identifier: MIT
 // The hosted app in Chromium and Firefox, served as built by a host of the
 // test's own that misbehaves as school hosts do (`host` below), in a browser
 // profile on disk (an incognito one can install nothing); then kept offline

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The iondrill authors
+// SPDX-License-Identifier: MIT
 // compat_test.mjs FILE...: every feature that the shipped pages, the worker
 // and the manifest use, held against MDN's compatibility data for the oldest
 // browsers the page is for; a partial implementation counts as lacking. A

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The iondrill authors
+// SPDX-License-Identifier: MIT
 // What the web tests and the benchmark share: the drill's words as the
 // tests expect them; until(), the one wait; and the browsers. launch() starts
 // chromium or firefox from Debian's packages through puppeteer-core;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The iondrill authors
+// SPDX-License-Identifier: MIT
 // The page's scripts that need no browser, taken from the built page and run
 // by node: the drill's run as the loader makes it (web/wasi.js), and the
 // tab's runs and store (console.js, store.js) with the page's drill against

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The iondrill authors
+// SPDX-License-Identifier: MIT
 // What the dialogue tests cannot see of the web page, as a learner meets it
 // in Chromium, and in each engine of IONDRILL_ENGINES (default chromium):
 // its policy unbreached and, but in webkit, a reload that loses nothing.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The iondrill authors
+// SPDX-License-Identifier: MIT
 // Plays the iondrill web page in a browser for the end-to-end tests, as the
 // wine relay plays the .exe: each line of standard input is typed into the
 // page's field and sent with Enter, the end of input is Ctrl-D, the log's text

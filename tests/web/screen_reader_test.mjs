@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The iondrill authors
+// SPDX-License-Identifier: MIT
 // The page as a blind learner meets it: Orca reads the browser through
 // AT-SPI on an X display and a D-Bus session of the test's own, the keys go
 // through X (xdotool), and what Orca hands to speech comes from its debug log.

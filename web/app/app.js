@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The iondrill authors
+// SPDX-License-Identifier: MIT
 // Hosted over http(s), the page is an app: a manifest to install it by, and
 // a service worker that keeps it offline (the browser looks for a new release
 // each time it is opened); from disk it can have neither. Where the app cannot
