@@ -25,19 +25,11 @@ set(wasm_flags -Oz -flto -fno-exceptions -fno-rtti -fno-c++-static-destructors)
 target_compile_options(ions PRIVATE ${wasm_flags})
 target_compile_options(iondrill PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${wasm_flags}>)
 set_target_properties(iondrill PROPERTIES SUFFIX .wasm)
-# The C library's strerror holds some 80 messages, a tenth of the page, where
-# the program can meet only the errors that web/wasi.js gives (EBADF, ESPIPE)
-# and the EIO it falls back on: musl's own strerror.c is built beside a copy
-# of its table cut to those, and linked in place of the library's.
+# The C library's strerror, a tenth of the page, gives way to the page's own
+# (web/strerror.c), which knows the few errors the program can meet here.
 enable_language(C)
-set(musl ${EMSCRIPTEN_ROOT_PATH}/system/lib/libc/musl)
-file(STRINGS ${musl}/src/errno/__strerror.h messages REGEX "^E\\((0|EBADF|ESPIPE|EIO),")
-list(JOIN messages "\n" messages)
-file(WRITE ${PROJECT_BINARY_DIR}/strerror/__strerror.h "${messages}\n")
-configure_file(${musl}/src/errno/strerror.c ${PROJECT_BINARY_DIR}/strerror/strerror.c COPYONLY)
-target_sources(iondrill PRIVATE ${PROJECT_BINARY_DIR}/strerror/strerror.c)
-set_source_files_properties(${PROJECT_BINARY_DIR}/strerror/strerror.c PROPERTIES COMPILE_OPTIONS "-Oz;-flto;-w"
-  INCLUDE_DIRECTORIES "${musl}/src/internal;${musl}/src/include;${musl}/arch/emscripten;${musl}/../../pthread")
+target_sources(iondrill PRIVATE web/strerror.c)
+set_source_files_properties(web/strerror.c PROPERTIES COMPILE_OPTIONS "-Oz;-flto")
 target_link_options(iondrill PRIVATE ${wasm_flags} -sSTANDALONE_WASM -sMALLOC=emmalloc -sTOTAL_STACK=65536
   -sINITIAL_MEMORY=262144)
 # No instruction newer than the first WebAssembly comes in, as emscripten's

@@ -88,6 +88,12 @@ int parseCount(const char* text) {
 
 }  // namespace
 
+// The web page runs this same program again from its start on all that the
+// learner has typed, at every answer and on every reload, and brings a kept
+// run back only if it shows the same again. So the output must stay a
+// function of the lines read and the clock's readings alone, stdout must be
+// flushed before each read, and no read may want more than one line: a
+// random device, or a read that waits for more, would lose every kept run.
 int main() {
 #ifdef _WIN32
     // A pipe or a file is read byte for byte, as on other systems, so every

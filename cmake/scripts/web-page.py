@@ -71,12 +71,16 @@ def data_as_text(core):
     return core
 
 
-def minified(js, terser):
+def minified(js, terser, name):
     """A script as terser makes it, in ASCII: the page is what a slow phone
-    downloads, and the commented sources are in web/."""
+    downloads, and the commented sources are in web/. A script terser cannot
+    read stops the build with terser's own message, which gives the line."""
     env = dict(os.environ, NODE_PATH='/usr/share/nodejs')  # Debian's terser, under any node
-    return subprocess.run([terser, '--compress', '--mangle', '--format', 'ascii_only=true'],
-                          input=js, capture_output=True, text=True, check=True, env=env).stdout.strip()
+    done = subprocess.run([terser, '--compress', '--mangle', '--format', 'ascii_only=true'],
+                          input=js, capture_output=True, text=True, env=env)
+    if done.returncode != 0:
+        raise SystemExit(f'web-page.py: terser could not read {name}:\n{done.stderr.strip()}')
+    return done.stdout.strip()
 
 
 def minified_style(page):
@@ -104,9 +108,9 @@ def main():
     read = lambda path: open(path, encoding='utf-8').read()
 
     loader = read(args.loader).replace('@IONDRILL_DRILL@', drill_function(read(args.drill)))
-    app = minified(read(args.app), args.terser) if args.app else ''
-    parts = [minified(read(path), args.terser) for path in args.console]
-    scripts = {'@IONDRILL_RUNTIME@': minified(loader, args.terser),
+    app = minified(read(args.app), args.terser, args.app) if args.app else ''
+    parts = [minified(read(path), args.terser, path) for path in args.console]
+    scripts = {'@IONDRILL_RUNTIME@': minified(loader, args.terser, f'{args.loader} with the drill put in'),
                '@IONDRILL_CONSOLE@': '\n</script>\n<script>\n'.join(parts)}
     for text in (scripts['@IONDRILL_RUNTIME@'], *parts, app):
         if '</script' in text:

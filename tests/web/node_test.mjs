@@ -158,8 +158,8 @@ test('the drill run on what was typed', {timeout: 30000}, () => {
     assert.deepEqual([s, e], [status, err], what);
     assert.match(out, new RegExp(`^${shown}$`), what);
   }
-  // The clock: a reading is taken once there is a count, and the same
-  // readings, or the same second, make the same run.
+  // The clock: a reading is taken once there is a count, and the same lines
+  // and readings, or the same second, make the same run, as main.cpp promises.
   const lines = ['4\n', 'Fe3+\n', 'x\n'], clock = [], first = transcript(lines, false, clock);
   assert.equal(clock.length, 1);
   for (const [then, same] of [[clock, true], [[clock[0] + 999 - clock[0] % 1000], true], [[clock[0] + 1000], false]]) {
