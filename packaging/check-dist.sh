@@ -61,11 +61,12 @@ deb_amd64() {
     mmdebstrap --quiet --variant=apt --skip=cleanup/apt/lists bookworm "$base" /etc/apt/sources.list.d/debian.sources
     mkdir "$root"
     # The chroot backend's root needs /proc (the dialogue tests read it) and
-    # /dev; a mount namespace of its own takes them away afterwards.
+    # /dev; a mount namespace of its own takes them away afterwards. The
+    # testbed makes its temporary folders in its own /tmp.
     # shellcheck disable=SC2016 # the inner shell expands its arguments
     unshare --mount --propagation private sh -c 'tar -xzf "$1" -C "$2" && mount -t proc proc "$2/proc" &&
         mount --rbind /dev "$2/dev" && cp /etc/resolv.conf "$2/etc/" &&
-        autopkgtest "$3" "$4/" -- chroot "$2"' sh "$base" "$root" "$deb" "$src" >"$tmp/autopkgtest.log" 2>&1 ||
+        env -u TMPDIR autopkgtest "$3" "$4/" -- chroot "$2"' sh "$base" "$root" "$deb" "$src" >"$tmp/autopkgtest.log" 2>&1 ||
         { cat "$tmp/autopkgtest.log" >&2; fail "autopkgtest failed on $deb"; }
     piuparts --basetgz "$base" --distribution bookworm --keep-sources-list --no-upgrade-test --skip-minimize \
         "$deb" >"$tmp/piuparts.log" 2>&1 || { cat "$tmp/piuparts.log" >&2; fail "piuparts failed on $deb"; }
