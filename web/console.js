@@ -11,26 +11,31 @@ var EARLIER = 'Some earlier runs of this tab could not be brought back.';
 var UNKEPT = 'This browser does not let the page keep your answers: a reload would lose them.';
 
 // Run `number` of the tab, on `record`: play() runs the drill on it and gives
-// the digest of what it shows; show(log) adds to `log` (given once) what is new.
+// the digest of what it shows; due() tells whether the record has grown since;
+// show(log) adds to `log` (given once) what is new.
 function openRun(number, record, runDrill) {
-  var run = {number: number, record: record, over: false, log: null}, t = null;
+  var run = {number: number, record: record, over: false, log: null, t: null}, played = null;
   var put = 0, echoed = 0; // how much of the output, and how many lines, the log has
   function upTo(at) {
-    if (at > put) run.log.put(t.out.slice(put, at));
+    if (at > put) run.log.put(run.t.out.slice(put, at));
     put = at;
   }
+  run.due = function () {
+    return !played || played.lines !== record.lines.length || played.ended !== record.ended;
+  };
   run.play = function () {
-    t = run.t = runDrill(record.lines, record.clock, record.ended);
+    played = {lines: record.lines.length, ended: record.ended};
+    var t = run.t = runDrill(record.lines, record.clock, record.ended);
     run.over = t.status !== null;
     return digest(JSON.stringify([record.lines, t.out, t.readAt, t.err, t.status]));
   };
   run.show = function (log) {
     run.log = run.log || log;
     for (; echoed < record.lines.length; echoed++) {
-      upTo(t.readAt[echoed]);
+      upTo(run.t.readAt[echoed]);
       run.log.echo(record.lines[echoed]);
     }
-    upTo(t.out.length);
+    upTo(run.t.out.length);
   };
   return run;
 }
@@ -38,7 +43,7 @@ function openRun(number, record, runDrill) {
 // Starts the console: `view` shows it and brings the learner's input (see
 // view.js), `store` keeps it (tabStore), `runDrill` runs the drill.
 function startConsole(view, store, runDrill) {
-  var tab = {view: view, store: store, runDrill: runDrill, said: '', kept: store.usable, count: 0, current: null};
+  var tab = {view: view, store: store, runDrill: runDrill, count: 0, current: null};
   var live = function () { return tab.current && !tab.current.over && !tab.current.record.ended; };
   view.listen({
     send: function (typed, endOfInput) {
@@ -48,37 +53,33 @@ function startConsole(view, store, runDrill) {
       if (typed) tab.current.record.lines.push(typed);
       if (endOfInput) view.busy();
       tab.current.record.ended = !!endOfInput;
-      later(tab);
+      // Played once the task's lines are all in, so that a paste makes one
+      // run of the drill: a microtask, as a timer may wait for the next frame.
+      Promise.resolve(tab).then(catchUp);
     },
     again: function () { start(tab); },
     away: function () {
-      update(tab);
+      catchUp(tab);
       if (live()) keep(tab);
     },
   });
   restore(tab);
 }
 
-// The status line: the last thing said and, while the tab cannot keep the
-// answers (kept(tab, false)), that too.
+// The status line: a sentence of the console's, which the next replaces, and
+// the warning that stands while the tab cannot keep the answers.
 function say(tab, text) {
-  tab.said = text;
-  tab.view.status([tab.said, tab.kept ? '' : UNKEPT].filter(Boolean).join(' '));
+  tab.view.status(text);
 }
 function kept(tab, ok) {
-  if (ok !== tab.kept) tab.kept = ok, say(tab, tab.said);
+  tab.view.warn('unkept', ok ? '' : UNKEPT);
 }
 
-// The current run played again once the task's lines are all in, so that a
-// paste makes one run of the drill; a microtask, as a timer may wait a frame.
-function later(tab) {
-  if (!tab.due) Promise.resolve(tab).then(update);
-  tab.due = true;
-}
-function update(tab) {
-  if (!tab.due) return;
-  tab.due = false;
+// The current run, if its record has grown, played again: what is new shown,
+// the record kept, and the run's end shown once it has ended.
+function catchUp(tab) {
   var run = tab.current;
+  if (!run || !run.due()) return;
   run.record.shown = run.play();
   run.show();
   keep(tab);
@@ -100,52 +101,70 @@ function keep(tab) {
 // A fresh run below the last. The end of the last stays until the new one's
 // first line: hiding the focused button would leave a screen reader behind.
 function start(tab) {
-  update(tab);
+  catchUp(tab);
   if (tab.current && !tab.current.over) return tab.view.ready();
   var run = tab.current = openRun(tab.count++, newRecord(), tab.runDrill);
   run.log = tab.view.runLog(null);
-  tab.due = true;
-  update(tab);
+  catchUp(tab);
   if (!run.over) tab.view.ready(''); // else the drill could not start
 }
 
-// The kept runs come back newest first, to go on with at once, and the older
-// ones above it a task at a time, as a long log is slow to lay out. A newest
-// run that does not play as kept is forgotten, and a new run begins with a
-// sentence; an older one, or one unfinished, is left out with a sentence.
+// What a reload brings back, from what the store found (`found.lost`: a
+// record was left out, or the store was behind) and what each kept record
+// plays to (`plays[i]`: `same`, it shows what it showed; `over`, it ended;
+// undefined for an older one not played yet). The newest goes on (`goOn`)
+// if it plays the same, its input ended there (`endInput`) if the store was
+// behind. An older one is shown only if it plays the same to its end
+// (`older`, oldest first), else it is left out with EARLIER. Where anything
+// is lost, the store forgets from the first record it cannot vouch for
+// (`forget`; -1, nothing) and a fresh run begins below the rest with LOST, as
+// one does (`fresh`) where nothing goes on.
+function comeBack(found, plays) {
+  var newest = plays.length - 1, older = [], earlier = false;
+  for (var i = 0; i < newest; i++) {
+    if (plays[i] && plays[i].same && plays[i].over) older.push(i);
+    else if (plays[i]) earlier = true;
+  }
+  var goOn = newest >= 0 && plays[newest].same ? newest : -1;
+  var forget = goOn < 0 && newest >= 0 ? newest : found.lost ? plays.length : -1;
+  return {goOn: goOn, endInput: goOn >= 0 && found.lost, older: older, forget: forget, fresh: goOn < 0 || found.lost,
+    said: [forget >= 0 ? LOST : '', earlier ? EARLIER : ''].filter(Boolean).join(' ')};
+}
+
+// The kept runs come back as comeBack decides: the newest at once, the older
+// ones then played and laid out one a task, as a long run is slow to play and
+// to lay out.
 function restore(tab) {
-  var found = tab.store.load(), records = found.records, newest = records.length - 1;
-  if (!tab.store.usable) say(tab, '');
-  tab.count = records.length;
-  if (newest < 0) return found.lost ? lost(tab, 0) : start(tab);
-  var run = tab.current = replay(tab, records, newest);
-  if (!run) return older(tab, records, newest - 1, lost(tab, newest));
-  run.show(tab.view.runLog(null));
-  if (found.lost) {
-    run.record.ended = tab.due = true; // what a store that was behind kept ends there
-    update(tab);
-    lost(tab, tab.count);
-  } else if (run.over) ended(tab);
-  else tab.view.ready(run.record.field);
-  setTimeout(older, 0, tab, records, newest - 1, run.log);
+  var found = tab.store.load(), plays = new Array(found.records.length);
+  var runs = found.records.map(function (record, i) { return openRun(i, record, tab.runDrill); });
+  if (runs.length) plays[runs.length - 1] = played(runs[runs.length - 1]);
+  var plan = comeBack(found, plays);
+  kept(tab, tab.store.usable);
+  if (plan.forget >= 0) kept(tab, tab.store.forget(plan.forget));
+  tab.count = plan.forget >= 0 ? plan.forget : runs.length;
+  var run = tab.current = runs[plan.goOn] || null;
+  if (run) {
+    run.show(tab.view.runLog(null));
+    if (plan.endInput) run.record.ended = true; // what a store that was behind kept ends there
+    if (run.due()) catchUp(tab);
+    else if (run.over) ended(tab);
+    else tab.view.ready(run.record.field);
+  }
+  if (plan.fresh) start(tab);
+  if (plan.said) say(tab, plan.said);
+  setTimeout(layOlder, 0, tab, found, runs, plays, runs.length - 2, (run || tab.current).log);
 }
-function replay(tab, records, i) {
-  var run = openRun(i, records[i], tab.runDrill);
-  return run.play() === records[i].shown ? run : null;
+function played(run) {
+  return {same: run.play() === run.record.shown, over: run.over};
 }
-function lost(tab, from) {
-  kept(tab, tab.store.forget(from));
-  tab.count = from;
-  tab.current = null;
-  start(tab);
-  say(tab, LOST);
-  return tab.current.log;
-}
-// Kept run `i` and those before it, each above the run after it (`below`).
-function older(tab, records, i, below) {
+// Older run `i` played, and shown above the run after it (`below`) where
+// comeBack, now that it knows how it plays, shows it; then the one before.
+function layOlder(tab, found, runs, plays, i, below) {
   if (i < 0) return;
-  var run = replay(tab, records, i);
-  if (run && run.over) run.show(tab.view.runLog(below));
-  else say(tab, EARLIER);
-  setTimeout(older, 0, tab, records, i - 1, run && run.over ? run.log : below);
+  plays[i] = played(runs[i]);
+  if (comeBack(found, plays).older.indexOf(i) >= 0) {
+    runs[i].show(tab.view.runLog(below));
+    below = runs[i].log;
+  } else say(tab, EARLIER);
+  setTimeout(layOlder, 0, tab, found, runs, plays, i - 1, below);
 }

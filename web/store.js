@@ -29,6 +29,11 @@ function digest(text) {
 // The store of `open()`'s storage (null, or throwing, where there is none)
 // under `prefix`: load() (readRuns); keep(index, record), and forget(from) of
 // run `from` and all after it, even past a gap, tell whether all is kept now.
+// Its rules, each where it is kept: records are written before the count, so
+// that the count never vouches for a record not written; a refused write
+// drops the count, so that a reload finds the store behind (write); the keys
+// are listed before any is removed, as removing one renumbers those after it
+// (forget).
 function tabStore(open, prefix) {
   var COUNT = prefix + 'runs';
   var storage = null, count = 0, waiting = {}; // records not written yet, by index
@@ -39,7 +44,7 @@ function tabStore(open, prefix) {
     storage = null;
   }
 
-  // Every waiting record, then the count; false at the first refusal.
+  // Every waiting record, then the count; false, and no count, at the first refusal.
   function write() {
     try {
       Object.keys(waiting).forEach(function (i) {
@@ -68,7 +73,6 @@ function tabStore(open, prefix) {
       count = Math.max(count, index + 1);
       return !!storage && write();
     },
-    // The keys are listed first, as removing one renumbers those after it.
     forget: function (from) {
       for (var i in waiting) if (+i >= from) delete waiting[i];
       count = from;

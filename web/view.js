@@ -86,6 +86,14 @@ var view = (function () {
   var log = byId('log'), field = byId('line'), send = byId('send'), status = byId('status');
   var ended = byId('ended'), stderr = byId('stderr'), again = byId('again');
   var enable = function (on) { field.disabled = send.disabled = !on; };
+  var said = '', warnings = {}; // the status line: the last sentence, then each warning that stands
+
+  // The one writer of the status line. Written only when it changes: a
+  // screen reader says it again at each write.
+  function showStatus() {
+    var text = [said].concat(Object.keys(warnings).map(function (k) { return warnings[k]; })).filter(Boolean).join(' ');
+    if (status.textContent !== text) status.textContent = text;
+  }
 
   // The newest line in view, scrolled to once a frame: reading scrollHeight
   // at every write would lay out the whole log each time.
@@ -110,8 +118,15 @@ var view = (function () {
     runLog: function (before) { return runLog(log, before, scroll); },
     listen: function (on) { listen(field, again, on); },
     typed: function () { return field.value; },
+    // A sentence of the drill's, which the next one replaces ('' none).
     status: function (text) {
-      if (status.textContent !== text) status.textContent = text; // said again, a screen reader says it again
+      said = text;
+      showStatus();
+    },
+    // A warning that stands while it is true: `text`, or '' once it is not.
+    warn: function (name, text) {
+      warnings[name] = text;
+      showStatus();
     },
     // The field takes the focus, ready for a line; `text` (if given) in it.
     ready: function (text) {

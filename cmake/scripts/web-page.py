@@ -135,10 +135,13 @@ def main():
     hashes = {tag: ''.join(' ' + csp_hash(t) for t in re.findall(f'<{tag}>(.*?)</{tag}>', page, re.S))
               for tag in ('script', 'style')}
     images = "data: 'self'" if args.app else 'data:'  # the app's icons are the page's images
+    # No script writes markup; the app's one Trusted Types policy gives its worker's address.
+    types = 'iondrill' if args.app else "'none'"
     policy = (f"default-src 'none'; script-src{hashes['script']}; "
-              f"style-src{hashes['style']}; img-src {images}; base-uri 'none'; form-action 'none'")
-    if args.app:  # child-src for the browsers before worker-src (Safari 15.4)
-        policy += "; manifest-src 'self'; worker-src 'self'; child-src 'self'"
+              f"style-src{hashes['style']}; img-src {images}; base-uri 'none'; form-action 'none'; "
+              f"require-trusted-types-for 'script'; trusted-types {types}")
+    if args.app:  # child-src for the browsers before worker-src (Safari 15.4), which frame-src narrows to workers
+        policy += "; manifest-src 'self'; worker-src 'self'; child-src 'self'; frame-src 'none'"
     page = page.replace('@IONDRILL_CSP@', policy)
     with open(args.out, 'w', encoding='utf-8', newline='\n') as f:
         f.write(page)

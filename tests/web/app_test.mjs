@@ -21,6 +21,7 @@ const types = {html: 'text/html', js: 'text/javascript', webmanifest: 'applicati
 const release = (folder) => /prefix \+ '([^']+)'/.exec(readFileSync(join(folder, 'sw.js'), 'utf8'))[1];
 const [version, next] = [release(dir), release(nextDir)];
 const kept = readdirSync(dir).filter((f) => f !== 'sw.js').sort(); // what the worker keeps
+const manifest = JSON.parse(readFileSync(join(dir, 'manifest.webmanifest'), 'utf8'));
 
 // A whole drill of one question, typed and answered wrong; returns the score line once it shows.
 async function play(page) {
@@ -82,9 +83,10 @@ for (const engine of ['chromium', 'firefox']) test(`the hosted app in ${engine}`
   const shown = () => page.evaluate(() => [document.querySelector('h1 small')?.textContent,
     document.getElementById('status')?.textContent ?? document.body.textContent]);
   // The browser looks for a release, asked to or (`ask` false) as a load
-  // made it; the state its new worker ends in, or 'none'. Firefox settles
-  // update() only once the new worker is done.
-  const update = (ask = true) => page.evaluate(async (ask) => {
+  // made it; the state its new worker ends in, or 'none', within 30 s.
+  // Firefox settles update() only once the new worker is done.
+  const update = (ask = true) => Promise.race([new Promise((_, fail) => setTimeout(fail, 30000,
+    new Error('a new worker did not end installed or refused within 30 s')).unref()), page.evaluate(async (ask) => {
     const reg = await navigator.serviceWorker.getRegistration();
     let found = reg.installing || reg.waiting;
     const seen = new Promise((done) => reg.addEventListener('updatefound', () => done(found = reg.installing), {once: true}));
@@ -94,7 +96,7 @@ for (const engine of ['chromium', 'firefox']) test(`the hosted app in ${engine}`
       await new Promise((done) => worker.addEventListener('statechange', done, {once: true}));
     }
     return worker ? worker.state : 'none';
-  }, ask);
+  }, ask)]);
   const offline = async (to) => {
     host.down = true;
     await open(to);
@@ -109,6 +111,12 @@ for (const engine of ['chromium', 'firefox']) test(`the hosted app in ${engine}`
     if (engine === 'chromium') { // the only one that installs apps; two folders on one host are two apps
       const cdp = await page.target().createCDPSession(), ids = [];
       assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+      // The app claims its folder alone, not the school's whole host; an icon
+      // listed for "any maskable" too would be shown small where a launcher does not cut it.
+      assert.equal(new URL(manifest.scope, app).href, app, 'the app\'s scope');
+      assert.deepEqual(manifest.icons.map((i) => i.purpose).filter((p) => p.includes(' ')), [], 'an icon of two purposes');
+      // Its policy: one Trusted Types policy, for the worker's address; no frame, where child-src lets in the worker.
+      assert.match(readFileSync(join(dir, 'index.html'), 'utf8'), /trusted-types iondrill;.* child-src 'self'; frame-src 'none'"/);
       // A launcher cuts the maskable icon to its own shape: nothing drawn outside the middle circle of 40% radius.
       assert.equal(await page.evaluate(async (img = new Image(), c = new OffscreenCanvas(512, 512).getContext('2d')) => {
         img.src = 'icon-maskable-512.png';
@@ -166,7 +174,7 @@ for (const engine of ['chromium', 'firefox']) test(`the hosted app in ${engine}`
     await page.evaluate(() => caches.keys().then((keys) => Promise.all(keys.map((k) => caches.delete(k)))));
     host.down = true;
     await page.reload();
-    assert.match((await shown())[1], /^The browser has removed the copy of iondrill/);
+    await until('the sentence of a browser that removed the app', async () => /^The browser has removed the copy of iondrill/.test((await shown())[1]), 20000);
     host.down = false;
     await page.reload();
     await page.waitForFunction((name, n) => caches.open(name).then((c) => c.keys()).then((k) => k.length === n),
@@ -187,6 +195,7 @@ for (const engine of ['chromium', 'firefox']) test(`the hosted app in ${engine}`
       await page.waitForFunction(() => document.getElementById('status').textContent);
       assert.match((await shown())[1], new RegExp(`^This page will not work offline: ${why}`), to);
       assert.equal(await play(page), score(0, 1), to);
+      assert.match((await shown())[1], new RegExp(`This page will not work offline: ${why}`), `${to}: the warning stands`);
     }
     host.swType = types.js;
     // The folder's address without its closing slash goes to the one with it.

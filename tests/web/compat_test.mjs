@@ -35,6 +35,8 @@ const DEGRADES = {
   'css.properties.cursor': 'a touch screen has no pointer',
   'html.elements.meta.name.viewport': 'only phones and tablets read it',
   'http.headers.Content-Security-Policy.worker-src': 'child-src, in the same policy, admits the worker',
+  'http.headers.Content-Security-Policy.require-trusted-types-for': 'no script writes markup, so nothing goes unchecked',
+  'http.headers.Content-Security-Policy.trusted-types': 'the app gives its worker by name, as before Trusted Types',
   'html.elements.meta.name.theme-color': "the browser's bar keeps its own colour",
   'css.at-rules.media.forced-colors': 'no browser before it forces colours on the page',
   'css.properties.outline': 'the focus ring may not follow rounded corners',
@@ -134,7 +136,9 @@ function uses(files) {
       if (!use(`${CSP}.${name}`, where)) unknown.push(name);
       // worker-src degrades only with child-src beside it
       if (name === 'worker-src' && !directives.some(d => d[0] === 'child-src')) alone.add(`${CSP}.${name}`);
-      for (const k of sources.filter(s => /^'[a-z-]+'$/.test(s) && !/^'(self|none)'$/.test(s)).map(s => s.slice(1, -1))) {
+      // 'script' is require-trusted-types-for's one value, with no data of its own
+      const own = name === 'require-trusted-types-for' ? /^'(self|none|script)'$/ : /^'(self|none)'$/;
+      for (const k of sources.filter(s => /^'[a-z-]+'$/.test(s) && !own.test(s)).map(s => s.slice(1, -1))) {
         use(`${CSP}.${name}.${k}`, where) || use(`${CSP}.${k}`, where) || unknown.push(k);
       }
     }

@@ -7,7 +7,7 @@
 // through its own WebDriver spoken over plain HTTP) or in an old Chromium
 // build that an npm package carries (chromium-64, chromium-72, chromium-92),
 // through the DevTools protocol itself. A page gives run(fn, arg) in the
-// page, key('Enter', 'Ctrl-D' or, in puppeteer, 'Ctrl-Shift-D') to the focused element (in webkit, to the
+// page, key('Enter', 'Ctrl-D' or, in puppeteer, 'Ctrl-Shift-D', 'Ctrl-Alt-D') to the focused element (in webkit, to the
 // field), send(line), goto(url), close() and, in chromium and firefox,
 // newTab(url) in place of the tab, and tab(), puppeteer's page.
 import {spawn} from 'node:child_process';
@@ -62,7 +62,7 @@ async function puppeteerDriver(engine, url) {
     run: (fn, arg) => page.evaluate(fn, arg),
     key: async (k) => {
       if (k === 'Enter') return page.keyboard.press('Enter');
-      const held = k === 'Ctrl-Shift-D' ? ['Control', 'Shift'] : ['Control'];
+      const held = k.split('-').slice(0, -1).map((m) => ({Ctrl: 'Control'})[m] || m);
       for (const m of held) await page.keyboard.down(m);
       await page.keyboard.press('KeyD');
       for (const m of held) await page.keyboard.up(m);

@@ -15,7 +15,7 @@ const html = readFileSync(process.argv[2], 'utf8');
 const scripts = html.split('<script>').map((s) => s.split('</script>')[0]);
 const part = (name) => scripts.find((s) => s.includes(name));
 const page = new Function(`${part('function runDrill')}\n${part('function tabStore')}\n${part('function startConsole')}
-return {runDrill, tabStore, startConsole, LOST, EARLIER, UNKEPT};`)();
+return {runDrill, tabStore, validRecord, startConsole, comeBack, LOST, EARLIER, UNKEPT};`)();
 const idle = async () => { for (let i = 0; i < 40; i++) await new Promise((done) => setTimeout(done)); };
 
 // sessionStorage as a browser gives it, its keys listed in order as
@@ -35,7 +35,7 @@ class Storage extends Map {
 function tab(storage, runDrill = page.runDrill) {
   let v, on;
   const load = async () => {
-    v = {runs: [], field: null, text: '', status: '', errors: ''};
+    v = {runs: [], field: null, text: '', said: '', warnings: {}, errors: ''};
     page.startConsole({
       runLog: (before) => {
         const box = {echoes: 0, text: ''};
@@ -44,7 +44,8 @@ function tab(storage, runDrill = page.runDrill) {
       },
       listen: (handlers) => { on = handlers; },
       typed: () => v.text,
-      status: (text) => { v.status = text; },
+      status: (text) => { v.said = text; },
+      warn: (name, text) => { v.warnings[name] = text; },
       ready: (text) => { v.field = 'on'; if (text !== undefined) v.text = text; },
       busy: () => { v.field = 'off'; },
       sent: () => {},
@@ -57,14 +58,16 @@ function tab(storage, runDrill = page.runDrill) {
     // Lines sent in one task ('again' presses Start again, 'end' Ctrl-D), then the drill's turn.
     send: async (...lines) => {
       v.text = '';
-      lines.forEach((line) => (line === 'again' ? on.again() : on.send(line === 'end' ? '' : `${line}\n`, line === 'end')));
+      // As the page's view: send(text) for a line, send(text, true) for the end of input.
+      lines.forEach((line) => (line === 'again' ? on.again() : line === 'end' ? on.send('', true) : on.send(`${line}\n`)));
       await idle();
     },
     type: (text) => { v.text = text; },
     leave: () => on.away(), // the page put away
     load,
     seen: () => `${v.runs.map((r) => r.echoes + (/\(\d+%\)\n/.test(r.text) ? '!' : '')).join(',')} ${v.field}${v.text && `:${v.text.slice(0, 8)}`} ` +
-      (names.reduce((s, [sentence, name]) => s.replace(sentence, name), v.status) || '-') + v.errors.trimEnd(),
+      (names.reduce((s, [sentence, name]) => s.replace(sentence, name), [v.said, ...Object.values(v.warnings)].filter(Boolean).join(' ')) || '-') +
+      v.errors.trimEnd(),
   };
 }
 
@@ -132,6 +135,39 @@ for (const [what, steps, drill] of [
     }
   });
 }
+
+// A kept record comes back only whole: what an older release or a tampered
+// store could leave is refused, each row changing one part of a sound record.
+test('a kept record', () => {
+  const sound = {lines: ['1\n'], clock: [1765e9], ended: false, field: '', shown: 1};
+  for (const [what, edit, valid] of [['sound', () => {}, true], ['an empty line', (r) => r.lines.push(''), false],
+    ['no end', (r) => delete r.ended, false], ['the clock as text', (r) => { r.clock = ['1765e9']; }, false]]) {
+    const r = structuredClone(sound);
+    edit(r);
+    assert.equal(page.validRecord(r), valid, what);
+  }
+});
+
+// What a reload brings back, decided apart from the page: whether the store
+// was behind, how each kept record plays (o: the same to its end, s: the
+// same, unfinished, x: not the same, -: not played yet), then the plan.
+test('what a reload brings back', () => {
+  for (const [what, lost, plays, goOn, endInput, older, forget, fresh, said] of [
+    ['nothing kept', false, '', -1, false, [], -1, true, ''],
+    ['nothing kept, the store behind', true, '', -1, false, [], 0, true, 'LOST'],
+    ['the newest goes on', false, 'os', 1, false, [0], -1, false, ''],
+    ['the newest over', false, 'o', 0, false, [], -1, false, ''],
+    ['the newest not the same', false, 'ox', -1, false, [0], 1, true, 'LOST'],
+    ['the store behind', true, 'oo', 1, true, [0], 2, true, 'LOST'],
+    ['older runs unfinished or not the same', false, 'sxos', 3, false, [2], -1, false, 'EARLIER'],
+    ['nothing the same', false, 'xx', -1, false, [], 1, true, 'LOST EARLIER'],
+    ['older runs not played yet', false, '-xs', 2, false, [], -1, false, 'EARLIER'],
+  ]) {
+    const plan = page.comeBack({lost}, [...plays].map((p) => (p === '-' ? undefined : {same: p !== 'x', over: p === 'o'})));
+    assert.deepEqual(plan, {goOn, endInput, older, forget, fresh,
+      said: said.replace('LOST', page.LOST).replace('EARLIER', page.EARLIER)}, what);
+  }
+});
 
 // The drill's run, as the page makes it: each row gives the lines, whether
 // the input has ended and the clock; then the exit status, the transcript

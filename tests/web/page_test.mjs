@@ -34,8 +34,8 @@ function watch(page) {
   const ended = (status = 'The drill has ended.', stderr = '') => settled('the end', () => ({
     ended: !document.getElementById('ended').hidden, status: document.querySelector('[role=status]').textContent,
     disabled: document.getElementById('line').disabled, focus: document.activeElement.textContent,
-    stderr: document.getElementById('stderr').hidden ? '' : document.getElementById('stderr').textContent}),
-  {ended: true, status, disabled: true, focus: 'Start again', stderr});
+    stderr: document.getElementById('stderr').hidden ? 'hidden' : `shown: ${document.getElementById('stderr').textContent}`}),
+  {ended: true, status, disabled: true, focus: 'Start again', stderr: stderr ? `shown: ${stderr}` : 'hidden'});
   return {log, settled, until, ended};
 }
 
@@ -86,6 +86,7 @@ test('the page as a learner meets it', {timeout: 60000}, async () => {
     // cannot turn the verdict after it around.
     await page.send('1');
     await until('the question', /\n[^\n]+\n$/);
+    await page.key('Ctrl-Alt-D'); // AltGr+D on some Windows layouts, which types a letter
     assert.deepEqual(await restart(), ['line', true, '', 1, true], 'once the new run has its first line');
     await page.run(() => {
       document.getElementById('line').value = '\u202ex';
@@ -157,7 +158,7 @@ test('the page as a learner meets it', {timeout: 60000}, async () => {
     assert.notEqual(await weight(), plain, 'in forced colours, the echo looks as the drill\'s text');
     await tab.emulateMediaType('print');
     assert.deepEqual(await page.run(() => [document.getElementById('log').scrollHeight <= document.getElementById('log').clientHeight,
-      getComputedStyle(document.getElementById('console')).display]), [true, 'none'], 'on paper');
+      ...['#console', 'footer'].map((s) => getComputedStyle(document.querySelector(s)).display)]), [true, 'none', 'none'], 'on paper');
     for (const [what, before] of [['with scripts off'], ['without TextDecoder', () => { delete window.TextDecoder; }]]) {
       await tab.setJavaScriptEnabled(!!before);
       if (before) await tab.evaluateOnNewDocument(before);
@@ -165,12 +166,28 @@ test('the page as a learner meets it', {timeout: 60000}, async () => {
       assert.deepEqual(await tab.evaluate(() => [document.getElementById('floor')?.hidden, document.getElementById('line').disabled]),
         [false, true], what);
     }
-    // A drill that traps (here at the clock) ends its run with what it wrote to standard error.
+    // A drill that traps (here at the clock) ends its run with what it wrote
+    // to standard error, in a browser that keeps nothing: the warning that
+    // says so is written once, as a screen reader says each write; after the
+    // end, a phone's keyboard leaves "Start again" in view.
     await page.newTab('about:blank');
-    await page.tab().evaluateOnNewDocument(() => { Date.now = () => { throw new Error('no clock'); }; });
+    await page.tab().evaluateOnNewDocument(() => {
+      Date.now = () => { throw new Error('no clock'); };
+      Storage.prototype.setItem = () => { throw new Error('QuotaExceededError'); };
+    });
     await page.goto(url);
+    await until('the prompt', /questions\? $/);
+    await page.run(() => {
+      window.writes = 0;
+      new MutationObserver((seen) => { window.writes += seen.length; }).observe(document.getElementById('status'), {childList: true});
+    });
     await page.send('1');
-    await ended('The drill has ended. It exited with status 1.', 'Error: no clock\n');
+    await ended('The drill has ended. It exited with status 1. This browser does not let the page keep your answers: a reload would lose them.',
+      'Error: no clock\n');
+    await page.tab().setViewport({width: 360, height: 740});
+    await page.tab().setViewport({width: 360, height: 300});
+    await settled('one write of the status line, and Start again in view', () => [window.writes,
+      document.getElementById('again').getBoundingClientRect().bottom <= window.visualViewport.height + 1], [1, true]);
   } finally {
     await page.close();
     server.close();
@@ -187,6 +204,7 @@ test('the page locked down, and a reload loses nothing', {timeout: 180000}, asyn
   const csp = /<meta http-equiv="Content-Security-Policy" content="([^"]*)">/.exec(html)?.[1] ?? '';
   assert.match(csp, /^default-src 'none'; script-src( 'sha256-[\w+/=]+')+; style-src 'sha256-/);
   assert.doesNotMatch(csp, /unsafe-|\*|https?:/);
+  assert.match(csp, /; require-trusted-types-for 'script'; trusted-types 'none'(;|$)/); // no script writes markup
   assert.match(html.toString(), /<meta name="description" content="[^"]{50,}">/); // what a search shows of it
   for (const engine of engines) {
     const url = pathToFileURL(resolve(process.argv[2])).href, page = await openPage(url, engine);
@@ -215,13 +233,18 @@ test('the page locked down, and a reload loses nothing', {timeout: 180000}, asyn
       await until('the second question', /Correct\.\n\n.+\n$/);
       assert.deepEqual(await page.run(() => window.breaches), [], engine);
       if (engine === 'webkit') continue;
-      // Hidden, as a phone puts a page away, the page keeps what is typed.
-      assert.equal(await page.run(() => {
-        document.getElementById('line').value = 'Fe';
-        Object.defineProperty(document, 'visibilityState', {value: 'hidden'});
-        document.dispatchEvent(new Event('visibilitychange'));
-        return JSON.parse(sessionStorage.getItem(`iondrill ${location.pathname} 1`)).field;
-      }), 'Fe', engine);
+      // Unloaded where no visibilitychange comes, or hidden, as a phone puts
+      // a page away, the page keeps what is typed.
+      for (const [typed, hidden] of [['F', false], ['Fe', true]]) {
+        assert.equal(await page.run(([typed, hidden]) => {
+          document.getElementById('line').value = typed;
+          if (hidden) {
+            Object.defineProperty(document, 'visibilityState', {value: 'hidden'});
+            document.dispatchEvent(new Event('visibilitychange'));
+          } else window.dispatchEvent(new Event('pagehide'));
+          return JSON.parse(sessionStorage.getItem(`iondrill ${location.pathname} 1`)).field;
+        }, [typed, hidden]), typed, engine);
+      }
       await reload();
       await page.run(() => { document.getElementById('line').value = ''; });
       await send(answers[1], answers[2]);

@@ -13,7 +13,7 @@
     return;
   }
   var say = function (why) {
-    view.status('This page will not work offline: ' + why);
+    view.warn('offline', 'This page will not work offline: ' + why);
   };
   if (!window.isSecureContext) return say('it is not served over https.');
   // Firefox's private windows have the member, undefined.
@@ -28,7 +28,11 @@
     link.href = l[1];
     (document.head || document.getElementsByTagName('head')[0]).append(link); // head: Firefox 61
   });
-  navigator.serviceWorker.register('sw.js').catch(function (e) {
+  // The policy requires Trusted Types, which take a worker's address only
+  // from a policy of the page's: this one gives sw.js alone.
+  var worker = window.trustedTypes ?
+    window.trustedTypes.createPolicy('iondrill', {createScriptURL: function () { return 'sw.js'; }}).createScriptURL('') : 'sw.js';
+  navigator.serviceWorker.register(worker).catch(function (e) {
     say('its host did not hand over sw.js as JavaScript (' + e.name + ').');
   });
 })();
