@@ -11,6 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset default -B build-bench >/dev/null
 cmake --build build-bench >/dev/null
+[ -e build-glibc/source ] || tools/deps glibc build-glibc  # the glibc the static program links
 cmake --preset linux-x86_64 -B build-bench-static >/dev/null
 cmake --build build-bench-static >/dev/null
 bin=build-bench/iondrill
