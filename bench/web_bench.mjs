@@ -9,9 +9,9 @@
 // frame that shows it, over a run of 5000 answers (medians of the 100 answers
 // up to answer 100, 1000, 2000 and 5000). Prints figures; asserts nothing.
 // Usage: node bench/web_bench.mjs PAGE [ENGINE...]
-import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
-import {join, resolve} from 'node:path';
+import {dirname, join, resolve} from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {gzipSync} from 'node:zlib';
 import {createServer} from 'node:http';
@@ -24,7 +24,8 @@ const kib = (n) => `${(n / 1024).toFixed(1)} KiB`;
 const html = readFileSync(path);
 console.log(`page: ${kib(html.length)} raw, ${kib(gzipSync(html, {level: 9}).length)} gzipped`);
 
-const prompted = () => (document.getElementById('log') || document.body).textContent.endsWith('questions? ');
+// The prompt as rendered: the page comes with it, shown once its first script has run.
+const prompted = () => (document.getElementById('log') || document.body).innerText.includes('How many questions?');
 async function navigation() {
   const dir = mkdtempSync(join(tmpdir(), 'iondrill-bench-'));
   writeFileSync(join(dir, 'static.html'), `<!DOCTYPE html><html lang="en"><head><meta charset="utf-8">
@@ -63,7 +64,7 @@ const watch = () => {
 
 async function enterToVerdict(engine) {
   const page = await openPage(url, engine);
-  while (!(await page.run(prompted))) await sleep(5);
+  while (await page.run(() => document.getElementById('line').disabled)) await sleep(5);
   await page.run(watch);
   await page.send('5000');
   for (let i = 1; i <= 5000; i++) {
@@ -77,13 +78,18 @@ async function enterToVerdict(engine) {
     [100, 1000, 2000, 5000].map((n) => `${figures(times.slice(n - 100, n)).join(' / ')} ms at ${n}`).join(', '));
 }
 
-// A slow phone: the page and the static one served gzip-compressed from
-// 127.0.0.1, loaded in turn, 21 each, medians from navigation to the prompt.
+// A slow phone: the page, the app's index.html beside it (if built) and the
+// static page served gzip-compressed from 127.0.0.1, loaded in turn, 21
+// each; medians of the time from navigation to the first frame whose
+// rendered log holds the prompt.
 async function slowDevice() {
   const staticPage = `<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>static</title>
 <link rel="icon" href="data:,"></head><body><div id="log">${PROMPT}</div></body></html>`;
-  const bodies = {'/drill.html': gzipSync(html), '/static.html': gzipSync(staticPage)};
+  const app = join(dirname(resolve(path)), 'app', 'index.html');
+  const bodies = {'/drill.html': gzipSync(html), '/static.html': gzipSync(staticPage),
+    ...(existsSync(app) && {'/app/': gzipSync(readFileSync(app))})};
   const server = createServer((req, res) => {
+    if (!bodies[req.url]) return res.writeHead(404).end();
     res.writeHead(200, {'Content-Type': 'text/html', 'Content-Encoding': 'gzip', 'Cache-Control': 'no-store'});
     res.end(bodies[req.url]);
   });
@@ -93,19 +99,25 @@ async function slowDevice() {
   const page = await browser.newPage();
   await page.emulateCPUThrottling(6);
   await page.emulateNetworkConditions({download: 400 * 1000 / 8, upload: 400 * 1000 / 8, latency: 400});
-  const times = {'/drill.html': [], '/static.html': []};
+  await page.evaluateOnNewDocument(() => (function frame() {
+    const log = document.getElementById('log');
+    if (log && log.innerText.includes('How many questions?')) window.promptAt = performance.now();
+    else requestAnimationFrame(frame);
+  })());
+  const times = Object.fromEntries(Object.keys(bodies).map((p) => [p, []]));
   for (let i = 0; i < 21; i++) {
-    for (const path of Object.keys(times)) {
-      const start = performance.now();
-      await page.goto(base + path, {waitUntil: 'domcontentloaded'});
-      await page.waitForFunction(prompted, {polling: 5, timeout: 60000});
-      times[path].push(performance.now() - start);
+    for (const at of Object.keys(times)) {
+      await page.goto(base + at, {waitUntil: 'load'});
+      times[at].push(await page.waitForFunction(() => window.promptAt, {polling: 5, timeout: 60000}).then((h) => h.jsonValue()));
     }
   }
   await browser.close();
   server.close();
-  const [d, s] = [median(times['/drill.html']), median(times['/static.html'])];
-  console.log(`chromium, slow device: prompt after ${d.toFixed(0)} ms, static page ${s.toFixed(0)} ms, ${(d / s).toFixed(2)} times`);
+  const s = median(times['/static.html']);
+  for (const at of Object.keys(times).filter((p) => p !== '/static.html')) {
+    const d = median(times[at]);
+    console.log(`chromium, slow device: ${at} prompt shown after ${d.toFixed(0)} ms, static page ${s.toFixed(0)} ms, ${(d / s).toFixed(2)} times`);
+  }
 }
 
 // A tab that kept 12 runs of 5000 answers (the last unfinished), played into

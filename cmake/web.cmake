@@ -14,12 +14,14 @@
 # destructors of statics (the instance is dropped, never exited into) the
 # program behaves the same here (a failed allocation aborts either way) and
 # is smaller. cmake/scripts/web-page.py then puts the page together: the
-# template, the drill in the loader, the console's parts, each script
-# minified by terser, the licences, and a policy that names each script and
-# style by its hash.
+# template, the drill's first words in its markup (taken by running the
+# drill, through the loader, on no input), the drill in the loader, the
+# console's parts, each script minified by terser, the licences, and a
+# policy that names each script and style by its hash.
 find_program(WASM_OPT wasm-opt REQUIRED)
 find_program(WASM2JS wasm2js REQUIRED)
 find_program(TERSER terser REQUIRED)
+find_program(NODE node REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(wasm_flags -Oz -flto -fno-exceptions -fno-rtti -fno-c++-static-destructors)
 target_compile_options(ions PRIVATE ${wasm_flags})
@@ -50,7 +52,7 @@ set(page_parts web/page.html web/wasi.js ${console_parts} LICENSE web/NOTICE cma
 list(TRANSFORM page_parts PREPEND ${PROJECT_SOURCE_DIR}/)
 list(APPEND page_parts ${PROJECT_BINARY_DIR}/iondrill.wasm.mjs)
 set(make_page ${Python3_EXECUTABLE} cmake/scripts/web-page.py --template web/page.html
-  --drill ${PROJECT_BINARY_DIR}/iondrill.wasm.mjs --terser ${TERSER} --loader web/wasi.js --console ${console_parts}
+  --drill ${PROJECT_BINARY_DIR}/iondrill.wasm.mjs --terser ${TERSER} --node ${NODE} --loader web/wasi.js --console ${console_parts}
   --licence LICENSE web/NOTICE)
 add_custom_command(OUTPUT iondrill.html
   COMMAND ${make_page} --version ${PROJECT_VERSION} --out ${PROJECT_BINARY_DIR}/iondrill.html

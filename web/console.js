@@ -12,7 +12,7 @@ var UNKEPT = 'This browser does not let the page keep your answers: a reload wou
 
 // Run `number` of the tab, on `record`: play() runs the drill on it and gives
 // the digest of what it shows; due() tells whether the record has grown since;
-// show(log) adds to `log` (given once) what is new.
+// place(log) gives it its part of the log, where show() adds what is new.
 function openRun(number, record, runDrill) {
   var run = {number: number, record: record, over: false, log: null, t: null}, played = null;
   var put = 0, echoed = 0; // how much of the output, and how many lines, the log has
@@ -29,8 +29,11 @@ function openRun(number, record, runDrill) {
     run.over = t.status !== null;
     return digest(JSON.stringify([record.lines, t.out, t.readAt, t.err, t.status]));
   };
-  run.show = function (log) {
-    run.log = run.log || log;
+  run.place = function (log) {
+    run.log = log;
+    put = log.shown || 0; // the first words the page came with
+  };
+  run.show = function () {
     for (; echoed < record.lines.length; echoed++) {
       upTo(run.t.readAt[echoed]);
       run.log.echo(record.lines[echoed]);
@@ -104,7 +107,7 @@ function start(tab) {
   catchUp(tab);
   if (tab.current && !tab.current.over) return tab.view.ready();
   var run = tab.current = openRun(tab.count++, newRecord(), tab.runDrill);
-  run.log = tab.view.runLog(null);
+  run.place(tab.view.runLog(null));
   catchUp(tab);
   if (!run.over) tab.view.ready(''); // else the drill could not start
 }
@@ -144,7 +147,8 @@ function restore(tab) {
   tab.count = plan.forget >= 0 ? plan.forget : runs.length;
   var run = tab.current = runs[plan.goOn] || null;
   if (run) {
-    run.show(tab.view.runLog(null));
+    run.place(tab.view.runLog(null));
+    run.show();
     if (plan.endInput) run.record.ended = true; // what a store that was behind kept ends there
     if (run.due()) catchUp(tab);
     else if (run.over) ended(tab);
@@ -163,7 +167,8 @@ function layOlder(tab, found, runs, plays, i, below) {
   if (i < 0) return;
   plays[i] = played(runs[i]);
   if (comeBack(found, plays).older.indexOf(i) >= 0) {
-    runs[i].show(tab.view.runLog(below));
+    runs[i].place(tab.view.runLog(below));
+    runs[i].show();
     below = runs[i].log;
   } else say(tab, EARLIER);
   setTimeout(layOlder, 0, tab, found, runs, plays, i - 1, below);

@@ -6,13 +6,20 @@
 'use strict';
 
 // A run's part of `log`, above the run whose part is `before` (null: at the
-// end), set off by a rule. Each echo (<kbd>) begins a block that the reply
-// joins, spoken as one; blocks go in chunks of 64 laid out on their own, so
-// that a new line costs the same however long the log.
-function runLog(log, before, scroll) {
-  var part = document.createElement('div'), block = null, chunk = null;
+// end), set off by a rule; or `first`, the part the page came with, which
+// holds the drill's first words (`shown`, how much of its output that is),
+// kept from screen readers until now, as they announce only what a log gains
+// once the page has loaded.
+// Each echo (<kbd>) begins a block that the reply joins, spoken as one;
+// blocks go in chunks of 64 laid out on their own, so that a new line costs
+// the same however long the log.
+function runLog(log, before, scroll, first) {
+  var part = first || document.createElement('div'), chunk = part.firstChild, block = chunk && chunk.firstChild;
   part.className = 'run';
-  if (before) {
+  if (first) {
+    part.removeAttribute('id');
+    part.removeAttribute('aria-hidden');
+  } else if (before) {
     log.insertBefore(part, before.box);
     log.insertBefore(document.createElement('hr'), before.box);
   } else {
@@ -33,6 +40,7 @@ function runLog(log, before, scroll) {
   }
   return {
     box: part,
+    shown: part.textContent.length,
     put: function (text) { add(text, false); },
     echo: function (line) {
       var kbd = document.createElement('kbd');
@@ -87,6 +95,7 @@ var view = (function () {
   var ended = byId('ended'), stderr = byId('stderr'), again = byId('again');
   var enable = function (on) { field.disabled = send.disabled = !on; };
   var said = '', warnings = {}; // the status line: the last sentence, then each warning that stands
+  var first = byId('first'); // the first words the page came with, the first run's own
 
   // The one writer of the status line. Written only when it changes: a
   // screen reader says it again at each write.
@@ -115,7 +124,11 @@ var view = (function () {
   }
 
   return {
-    runLog: function (before) { return runLog(log, before, scroll); },
+    runLog: function (before) {
+      var part = before ? null : first;
+      if (part) first = null;
+      return runLog(log, before, scroll, part);
+    },
     listen: function (on) { listen(field, again, on); },
     typed: function () { return field.value; },
     // A sentence of the drill's, which the next one replaces ('' none).
@@ -148,8 +161,8 @@ var view = (function () {
   };
 })();
 
-// The first words come once the page has loaded, as a screen reader
-// announces only what comes after. Below the floor, the sentence that says
+// The console starts once the page has loaded, and takes the first words the
+// page came with as its first run's. Below the floor, the sentence that says
 // what the drill needs stays in place of the log.
 window.addEventListener('load', function () {
   var floor = document.getElementById('floor');

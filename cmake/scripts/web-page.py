@@ -3,12 +3,13 @@
 # SPDX-License-Identifier: MIT
 """Makes the one self-contained page of the drill.
 
-web-page.py --template page.html --drill drill.js --terser TERSER
+web-page.py --template page.html --drill drill.js --terser TERSER --node NODE
             --loader wasi.js --console SCRIPT... --version V
             --licence FILE... --out PAGE [--app app.js]
 
-The template gets the version, the licence texts, the loader with the drill
-put into it, and the console's scripts, each in an element of its own (its
+The template gets the version, the drill's first words in the log (which
+the page shows before any script has run), the licence texts, the loader
+with the drill put into it, and the console's scripts, each in an element of its own (its
 parts can then be taken out of the page and tested alone), each script minified by terser and the
 style without its spaces. The drill is wasm2js's ES module of the program,
 made a function of its imports. Given --app, it is the hosted app's
@@ -92,6 +93,17 @@ def minified_style(page):
     return re.sub(r'(<style>)(.*?)(</style>)', squeeze, page, flags=re.S)
 
 
+def first_words(loader, node):
+    """What the drill writes before its first read, which depends on nothing
+    typed and no clock: the loader itself runs the drill on no input, so that
+    the page's markup can never say other than the program."""
+    done = subprocess.run([node, '-'], input=loader + '\nprocess.stdout.write(runDrill([], [], false).out);\n',
+                          capture_output=True, text=True)
+    if done.returncode != 0 or not done.stdout:
+        raise SystemExit(f'web-page.py: the drill gave no first words:\n{done.stderr.strip()}')
+    return done.stdout
+
+
 def csp_hash(text):
     digest = hashlib.sha256(text.encode('utf-8')).digest()
     return "'sha256-" + base64.b64encode(digest).decode('ascii') + "'"
@@ -99,7 +111,7 @@ def csp_hash(text):
 
 def main():
     ap = argparse.ArgumentParser()
-    for name in ('template', 'drill', 'terser', 'loader', 'version', 'out'):
+    for name in ('template', 'drill', 'terser', 'node', 'loader', 'version', 'out'):
         ap.add_argument('--' + name, required=True)
     for name in ('console', 'licence'):
         ap.add_argument('--' + name, nargs='+', required=True)
@@ -120,6 +132,7 @@ def main():
 
     page = minified_style(read(args.template))
     page = page.replace('@PROJECT_VERSION@', args.version)
+    page = page.replace('@IONDRILL_FIRST_WORDS@', html.escape(first_words(loader, args.node), quote=False))
     licences = html.escape(''.join(read(f) + '\n' for f in args.licence), quote=False)
     page = page.replace('@IONDRILL_LICENCES@', licences.encode('ascii', 'xmlcharrefreplace').decode('ascii'))
     # The scripts go in last, so that nothing in them is taken for a placeholder.

@@ -163,8 +163,8 @@ test('the page as a learner meets it', {timeout: 60000}, async () => {
       await tab.setJavaScriptEnabled(!!before);
       if (before) await tab.evaluateOnNewDocument(before);
       await tab.reload();
-      assert.deepEqual(await tab.evaluate(() => [document.getElementById('floor')?.hidden, document.getElementById('line').disabled]),
-        [false, true], what);
+      assert.deepEqual(await tab.evaluate(() => [document.getElementById('floor')?.hidden, document.getElementById('line').disabled,
+        document.getElementById('log').innerText.includes('questions?')]), [false, true, false], what); // no prompt that cannot be kept
     }
     // A drill that traps (here at the clock) ends its run with what it wrote
     // to standard error, in a browser that keeps nothing: the warning that
