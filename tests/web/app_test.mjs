@@ -105,11 +105,15 @@ for (const engine of ['chromium', 'firefox']) test(`the hosted app in ${engine}`
   try {
     await open(app);
     await page.evaluate(() => navigator.serviceWorker.ready);
+    // Chromium fetches a page's manifest icon itself, in its own time, to
+    // tell whether it can be installed: done before the count starts.
+    const cdp = engine === 'chromium' ? await page.target().createCDPSession() : null;
+    if (cdp) await cdp.send('Page.getInstallabilityErrors');
     host.asked = [];
     await page.reload(); // from what the new worker kept, not from the host
     assert.deepEqual(host.asked, [], 'the worker did not keep what it fetched');
     if (engine === 'chromium') { // the only one that installs apps; two folders on one host are two apps
-      const cdp = await page.target().createCDPSession(), ids = [];
+      const ids = [];
       assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
       // The app claims its folder alone, not the school's whole host; an icon
       // listed for "any maskable" too would be shown small where a launcher does not cut it.
