@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -103,6 +104,11 @@ int main() {
     if (_isatty(_fileno(stdin)) == 0) {
         _setmode(_fileno(stdin), _O_BINARY);
     }
+#endif
+#ifdef SIGPIPE
+    // A reader that has gone is a write error like any other: said on stderr
+    // with status 1, not a silent death by signal.
+    std::signal(SIGPIPE, SIG_IGN);
 #endif
     LineBuffer buf;
     std::printf("Write the symbols and charges for the ions.\n\nHow many questions? ");

@@ -127,8 +127,7 @@ class Dialogue(unittest.TestCase):
 
     @unittest.skipIf(RELAYED, "the relay, not the drill, would meet these failures")
     def test_io_failure_ends_the_drill_at_once_with_one_line(self):
-        # SIGPIPE stays ignored in the drill, as some launchers leave it, so only
-        # the drill's own check can stop an endless run into a closed pipe.
+        # SIGPIPE as a shell leaves it: the drill must still say why it stopped.
         full, root, pipe = os.open("/dev/full", os.O_WRONLY), os.open("/", os.O_RDONLY), subprocess.PIPE
         closed = tempfile.NamedTemporaryFile()
         self.addCleanup(closed.close)
@@ -157,8 +156,7 @@ class Dialogue(unittest.TestCase):
                 # first. LeakSanitizer cannot work under strace's ptrace.
                 env = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "")
                            + ":verify_asan_link_order=0:detect_leaks=0")
-                p = subprocess.Popen(launcher + DRILL, stdin=stdin, stdout=stdout, stderr=pipe, env=env,
-                                     restore_signals=False)
+                p = subprocess.Popen(launcher + DRILL, stdin=stdin, stdout=stdout, stderr=pipe, env=env)
                 if p.stdout:
                     p.stdout.read(len(PROMPT))
                     p.stdout.close()
