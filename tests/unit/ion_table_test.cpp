@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -75,6 +76,14 @@ TEST(IonTable, IsListedRowForRowInTheReadmeAndTheManual) {
             table.push_back(doc.open + row.name + doc.middle + row.makeFormula() + doc.close);
         }
         EXPECT_EQ(rowsOf(doc), table) << doc.file;
+    }
+    // The manual's columns are as wide as the sample name it gives: a longer
+    // name would push its answer out of line.
+    std::ifstream man(std::string(IONDRILL_SOURCE_DIR) + "/man/iondrill.6.in");
+    const std::string text{std::istreambuf_iterator<char>(man), {}}, open = ".Bl -column \"";
+    const std::size_t from = text.find(open) + open.size();
+    for (const Ion& row : ion) {
+        EXPECT_LE(row.name.size(), text.find('"', from) - from) << row.name;
     }
 }
 
