@@ -19,6 +19,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 version=$(packaging/version.sh)
+debversion=$(dpkg-parsechangelog -S Version)
 
 tmp=$(mktemp -d)
 export TMPDIR=$tmp  # lintian and wine leave their own files behind
@@ -57,7 +58,7 @@ static() {
 # /usr/games/iondrill, its manual page), and piuparts installs, removes and
 # purges it and finds no file left behind.
 deb_amd64() {
-    local deb=dist/iondrill_${version}_amd64.deb base=$tmp/bookworm.tar.gz root=$tmp/autopkgtest-root
+    local deb=dist/iondrill_${debversion}_amd64.deb base=$tmp/bookworm.tar.gz root=$tmp/autopkgtest-root
     mmdebstrap --quiet --variant=apt --skip=cleanup/apt/lists bookworm "$base" /etc/apt/sources.list.d/debian.sources
     mkdir "$root"
     # The chroot backend's root needs /proc (the dialogue tests read it) and
@@ -76,7 +77,7 @@ deb_amd64() {
 # An ARM package, unpacked and played under qemu with the foreign libraries:
 # deb_arm ARCH QEMU-ARCH
 deb_arm() {
-    local deb=dist/iondrill_${version}_$1.deb
+    local deb=dist/iondrill_${debversion}_$1.deb
     dpkg-deb -x "$deb" "$tmp/$1"
     emulated "$1" "qemu-$2-static" -L / "$tmp/$1/usr/games/iondrill"
     pass "$deb plays under qemu"
@@ -206,15 +207,16 @@ MinGW-w64 Mingw-w64 runtime failure
 EOF
 }
 
-# The source as shipped: what the source package is made from, and the tree
-# from which autopkgtest runs debian/tests.
+# The source as shipped: the source package's orig tarball as it is, and the
+# tree from which autopkgtest runs debian/tests.
 tar -xzf dist/iondrill-"$version".tar.gz -C "$tmp"
 src=$tmp/iondrill-$version
+cp dist/iondrill-"$version".tar.gz "$tmp/iondrill_$version.orig.tar.gz"
 (cd "$tmp" && dpkg-source -b "iondrill-$version" >/dev/null)
 
 checksums
 lintian --info --display-experimental --pedantic --fail-on error,warning,info,pedantic,experimental \
-    "$tmp/iondrill_$version.dsc" dist/iondrill_"$version"_{amd64,arm64,armhf}.deb
+    "$tmp/iondrill_$debversion.dsc" dist/iondrill_"$debversion"_{amd64,arm64,armhf}.deb
 pass "lintian, every tag shown, on the source package and the three packages"
 deb_amd64
 deb_arm arm64 aarch64

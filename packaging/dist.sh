@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: MIT
 # Builds every way iondrill ships into dist/, from the commit checked out
 # (git archive HEAD; uncommitted changes are left out, with a warning):
-#   iondrill_VERSION_{amd64,arm64,armhf}.deb               Debian packages
+#   iondrill_VERSION-N_{amd64,arm64,armhf}.deb             Debian packages
 #   iondrill-VERSION-linux-{x86_64,arm64,armv6}.tar.gz     static programs, any Linux
 #   iondrill-VERSION-windows-x86_64.zip                    Windows (MinGW-w64)
 #   iondrill-VERSION.html                                  a web browser (emscripten)
@@ -19,7 +19,7 @@ cd "$(dirname "$0")/.."
 
 version=$(packaging/version.sh)
 debversion=$(git show HEAD:debian/changelog | dpkg-parsechangelog -l - -S Version)
-if [ "$version" != "$debversion" ]; then
+if [ "$version" != "${debversion%-*}" ]; then
     echo "dist.sh: CMakeLists.txt says $version but debian/changelog says $debversion" >&2
     exit 1
 fi
@@ -44,7 +44,7 @@ mkdir dist
 for arch in arm64 armhf; do
     (cd "$src" && DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -b -us -uc -a "$arch" -Pnocheck)
 done
-mv "$tmp"/iondrill_"$version"_*.deb dist/
+mv "$tmp"/iondrill_"$debversion"_*.deb dist/
 
 # The static Linux programs hold the glibc whose exact source ships beside them.
 tools/deps glibc "$src/build-glibc"

@@ -1,13 +1,33 @@
 # SPDX-FileCopyrightText: 2026 The iondrill authors
 # SPDX-License-Identifier: MIT
-# cmake -DSOURCE=DIR -DVERSION=V -P version.cmake: the newest entry of
-# debian/changelog is version V, and every file name the README gives
-# (iondrill-V..., iondrill_V_...) names it.
+# cmake -DSOURCE=DIR -DVERSION=V "-DDATE=Month D, YYYY" -P version.cmake:
+# debian/changelog's newest entry packages version V (V-N) on that date, no
+# entry is dated before the one below it, and every file name the README
+# gives (iondrill-V..., iondrill_V_...) names V.
 string(REPLACE "." "\\." version ${VERSION})
 file(STRINGS ${SOURCE}/debian/changelog newest LIMIT_COUNT 1)
-if(NOT newest MATCHES "^iondrill \\(${version}\\) ")
-  message(FATAL_ERROR "debian/changelog's newest entry is not version ${VERSION}: ${newest}")
+if(NOT newest MATCHES "^iondrill \\(${version}-[0-9]+\\) ")
+  message(FATAL_ERROR "debian/changelog's newest entry is not version ${VERSION}-N: ${newest}")
 endif()
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+file(STRINGS ${SOURCE}/debian/changelog signed REGEX "^ -- ")
+set(later "")
+foreach(line ${signed})
+  if(NOT line MATCHES ", ([0-9][0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+    message(FATAL_ERROR "debian/changelog: no date in ${line}")
+  endif()
+  list(FIND months ${CMAKE_MATCH_2} month)
+  math(EXPR day "${CMAKE_MATCH_3} * 10000 + ${month} * 100 + ${CMAKE_MATCH_1}")
+  if(later STREQUAL "")
+    math(EXPR wanted "${CMAKE_MATCH_1}")
+    if(NOT DATE MATCHES "^${CMAKE_MATCH_2}[a-z]* ${wanted}, ${CMAKE_MATCH_3}$")
+      message(FATAL_ERROR "debian/changelog's newest entry is not dated ${DATE}: ${line}")
+    endif()
+  elseif(day GREATER later)
+    message(FATAL_ERROR "debian/changelog: an entry is dated after the one above it: ${line}")
+  endif()
+  set(later ${day})
+endforeach()
 file(READ ${SOURCE}/README.md text)
 string(REGEX MATCHALL "iondrill[-_][0-9]+\\.[0-9]+\\.[0-9]+" names "${text}")
 set(others ${names})
