@@ -18,29 +18,37 @@ if(WIN32)
   set(licence LICENSE.txt)
 else()
   # glibc, under the LGPL 2.1, whose source must be had by whoever gets the
-  # program: it is linked from Debian's libc6-dev unpacked beside the exact
-  # source package it was built from (tools/deps glibc), not from the
-  # machine's, whose source the mirror may no longer hold. -B takes the start
-  # files (crt1.o and the like) from there too.
+  # program: it is linked from Debian's libc6-dev unpacked beside glibc-source
+  # of its version (tools/deps glibc), not from the machine's, whose source
+  # the mirror may no longer hold. -B takes the start files (crt1.o and the
+  # like) from there too, and the link's map is checked for any other libc.
   set(IONDRILL_GLIBC ${PROJECT_SOURCE_DIR}/build-glibc CACHE PATH "The glibc to link statically, as tools/deps glibc makes it")
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine OUTPUT_VARIABLE triple
+                  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-libgcc-file-name OUTPUT_VARIABLE compiler
                   OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   set(glibc ${IONDRILL_GLIBC}/usr/lib/${triple})
   if(NOT EXISTS ${glibc}/libc.a)
     message(FATAL_ERROR "No ${glibc}/libc.a to link: run tools/deps glibc ${IONDRILL_GLIBC}")
   endif()
-  target_link_options(iondrill PRIVATE -B${glibc}/ -L${glibc})
-  file(GLOB source RELATIVE ${IONDRILL_GLIBC}/source ${IONDRILL_GLIBC}/source/glibc_*)
-  string(REGEX MATCH "glibc_([^;]*)[.]dsc" version "${source}")
-  set(version ${CMAKE_MATCH_1})
-  list(JOIN source "\n    " source)
+  target_link_options(iondrill PRIVATE -B${glibc}/ -L${glibc} -Wl,-Map=${PROJECT_BINARY_DIR}/iondrill.map)
+  get_filename_component(compiler ${compiler} DIRECTORY)
+  add_custom_command(TARGET iondrill POST_BUILD VERBATIM
+    COMMAND ${CMAKE_COMMAND} -DMAP=${PROJECT_BINARY_DIR}/iondrill.map "-DFROM=${IONDRILL_GLIBC};${compiler}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/scripts/link-inputs.cmake)
+  set(version "")
+  if(EXISTS ${glibc}/glibc-version)
+    file(STRINGS ${glibc}/glibc-version version)
+  endif()
   set(texts /usr/share/common-licenses/LGPL-2.1:LGPL-2.1 ${IONDRILL_GLIBC}/usr/share/doc/libc6-dev/copyright:COPYRIGHT.glibc)
   set(held "- the GNU C Library (glibc), under the GNU Lesser General Public License
   2.1 or later (LGPL-2.1, beside this file; glibc's notices: COPYRIGHT.glibc).
-  The copy linked is Debian's glibc ${version}. Its exact source is
-  Debian's source package of that version, released beside this archive as
-    ${source}
-  and iondrill's own source, to relink the program, as
+  The copy linked is Debian's glibc ${version}. Its exact source is in
+  Debian's package of that source, released beside this archive as
+    glibc-source_${version}_all.deb
+  (dpkg-deb -x unpacks it: usr/src/glibc holds the source, patched as Debian
+  built it, and Debian's build files), and iondrill's own source, to relink
+  the program, as
     iondrill-${PROJECT_VERSION}.tar.gz
   If you pass this archive on, pass those files on with it: the LGPL gives
   whoever gets the program the right to glibc's source and to relink the

@@ -175,8 +175,8 @@ beside() {
     local f
     while read -r f; do
         [ -f "dist/$f" ] || fail "$1 names $f, which is not in dist/"
-    done < <(grep -Eo '(glibc_|iondrill-)[^ ]*[.](dsc|xz|gz|bz2)' "$1")
-    grep -q 'glibc_.*[.]dsc' "$1" || fail "$1 names no glibc source package"
+    done < <(grep -Eo '(glibc-source_|iondrill-)[^ ]*[.](deb|gz)' "$1")
+    grep -q 'glibc-source_.*[.]deb' "$1" || fail "$1 names no glibc source"
 }
 
 # SHA256SUMS holds for every other file, and names them all.

@@ -9,7 +9,7 @@
 #   iondrill-VERSION.html                                  a web browser (emscripten)
 #   iondrill-VERSION-web.zip                               the same as a web app, to host
 #   iondrill-VERSION.tar.gz                                the source, to build and relink from
-#   glibc_*                                                the source of the glibc the static programs hold
+#   glibc-source_*_all.deb                                 the source of the glibc the static programs hold
 #   SHA256SUMS                                             every file's checksum
 # Every file's time is the commit's, so two runs of the same commit give the
 # same bytes, wherever they run. Builds in a temporary folder, removed after.
