@@ -4,12 +4,15 @@
 everything (.ci/run): every program or node library a CMake file requires
 (find_program or find_path ... REQUIRED) comes from a package that tools/deps installs for that build (the
 web build's: cmake/web.cmake and the tests' if(EMSCRIPTEN) block), and every
-Build-Depends of debian/control from one that tools/deps ci installs."""
+Build-Depends of debian/control, read as dpkg reads it, from one that
+tools/deps ci installs."""
 import os
 import re
 import shutil
 import subprocess
 import sys
+
+from debian.deb822 import Deb822, PkgRelation
 
 listed = lambda purpose: subprocess.run(["tools/deps", "list", purpose], check=True, capture_output=True,
                                         text=True).stdout.split()
@@ -26,8 +29,8 @@ for path, purpose in [("cmake/web.cmake", "web"), ("cmake/windows.cmake", "ci"),
             if owner not in listed("web" if web else purpose):
                 faults.append(f"{path} requires {m.group(2)} (package {owner or 'none'}), "
                               f"which tools/deps {'web' if web else purpose} does not install")
-depends = re.search(r"^Build-Depends:(.*?)^\S", open("debian/control").read(), re.S | re.M).group(1)
-for package in re.findall(r"([a-z0-9][a-z0-9.+-]+)[^,]*,", depends):
+source = next(Deb822.iter_paragraphs(open("debian/control")))
+for package in [r["name"] for alts in PkgRelation.parse_relations(source["Build-Depends"].strip().rstrip(",")) for r in alts]:
     if package != "debhelper-compat" and package not in listed("ci"):
         faults.append(f"debian/control builds with {package}, which tools/deps ci does not install")
 print("\n".join(faults) or "package lists: each required program and build dependency is one tools/deps installs")
