@@ -80,7 +80,9 @@ def minified(js, terser, name):
     done = subprocess.run([terser, '--compress', '--mangle', '--format', 'ascii_only=true'],
                           input=js, capture_output=True, text=True, env=env)
     if done.returncode != 0:
-        raise SystemExit(f'web-page.py: terser could not read {name}:\n{done.stderr.strip()}')
+        # terser's message and where it is, without node's stack under it
+        said = [line for line in done.stderr.strip().splitlines() if not line.startswith('    at ')]
+        raise SystemExit(f'web-page.py: terser could not read {name}:\n' + '\n'.join(said))
     return done.stdout.strip()
 
 

@@ -16,7 +16,8 @@ import {launch, openPage, score, until} from './drivers.mjs';
 
 const [dir, nextDir] = process.argv.slice(2);
 const base = '/chemistry/iondrill/';
-const types = {html: 'text/html', js: 'text/javascript', webmanifest: 'application/manifest+json', png: 'image/png',
+// As Debian's nginx serves them: its mime.types has no .webmanifest.
+const types = {html: 'text/html', js: 'text/javascript', webmanifest: 'application/octet-stream', png: 'image/png',
   txt: 'text/plain'};
 const release = (folder) => /prefix \+ '([^']+)'/.exec(readFileSync(join(folder, 'sw.js'), 'utf8'))[1];
 const [version, next] = [release(dir), release(nextDir)];

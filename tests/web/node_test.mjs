@@ -121,16 +121,16 @@ for (const [what, steps, drill] of [
   test(what, {timeout: 30000}, async () => {
     const storage = new Storage(), t = tab(steps.includes('absent') ? null : storage, drill);
     await t.load();
-    for (const step of steps) {
+    for (const [i, step] of steps.entries()) {
       const [name, arg] = Array.isArray(step) ? step : [step];
-      if (name === 'see') assert.equal(t.seen(), arg, `${what}, at step ${steps.indexOf(step)}`);
+      if (name === 'see') assert.equal(t.seen(), arg, `${what}, at step ${i}`);
       else if (name === 'kept') assert.equal([...storage.keys()].sort().join(), arg, what);
       else if (name === 'refuse' || name === 'allow') storage.refuse = () => name === 'refuse';
       else if (name === 'long') { t.type(arg); storage.refuse = (k, value) => value.includes(arg); }
       else if (name === 'edit') { t.leave(); arg(storage); }
       else if (name === 'type') t.type(arg);
       else if (name === 'lines') await t.send(...arg);
-      else if (name === 'reload') { if (steps[steps.indexOf(step) - 1]?.[0] !== 'edit') t.leave(); await t.load(); }
+      else if (name === 'reload') { if (steps[i - 1]?.[0] !== 'edit') t.leave(); await t.load(); }
       else if (name !== 'absent') await t.send(name);
     }
   });
