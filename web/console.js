@@ -3,7 +3,8 @@
 // The drill's console, apart from the page. A run is its record (store.js):
 // whenever lines are sent, the drill runs again from its start on them all
 // (runDrill), and the view gets what is new, each line echoed where the drill
-// read it. On load, each kept run comes back only if it shows what it showed.
+// read it. On load, an ended run comes back as the transcript it kept, and an
+// unfinished one goes on only if it shows again what it showed.
 'use strict';
 
 var LOST = 'Not every answer this tab had could be brought back, so a new run has begun.';
@@ -12,7 +13,8 @@ var UNKEPT = 'This browser does not let the page keep your answers: a reload wou
 
 // Run `number` of the tab, on `record`: play() runs the drill on it and gives
 // the digest of what it shows; due() tells whether the record has grown since;
-// place(log) gives it its part of the log, where show() adds what is new.
+// back(newest) tells how a kept run comes back (see comeBack); place(log)
+// gives it its part of the log, where show() adds what is new.
 function openRun(number, record, runDrill) {
   var run = {number: number, record: record, over: false, log: null, t: null}, played = null;
   var put = 0, echoed = 0; // how much of the output, and how many lines, the log has
@@ -27,7 +29,19 @@ function openRun(number, record, runDrill) {
     played = {lines: record.lines.length, ended: record.ended};
     var t = run.t = runDrill(record.lines, record.clock, record.ended);
     run.over = t.status !== null;
+    // An ended run keeps what it showed: it comes back as history, the same
+    // whatever a later release of the drill would show.
+    if (run.over) record.transcript = {out: t.out, readAt: t.readAt, err: t.err, status: t.status};
     return digest(JSON.stringify([record.lines, t.out, t.readAt, t.err, t.status]));
+  };
+  run.back = function (newest) {
+    if (record.transcript) {
+      played = {lines: record.lines.length, ended: record.ended};
+      run.t = record.transcript;
+      run.over = true;
+      return 'shown';
+    }
+    return newest && run.play() === record.shown ? 'same' : 'not';
   };
   run.place = function (log) {
     run.log = log;
@@ -47,22 +61,22 @@ function openRun(number, record, runDrill) {
 // view.js), `store` keeps it (tabStore), `runDrill` runs the drill.
 function startConsole(view, store, runDrill) {
   var tab = {view: view, store: store, runDrill: runDrill, count: 0, current: null};
-  var live = function () { return tab.current && !tab.current.over && !tab.current.record.ended; };
+  // A run's input ends only where the drill ends too, so `over` is enough.
+  var live = function () { return tab.current && !tab.current.over; };
   view.listen({
     send: function (typed, endOfInput) {
       if (!live()) return;
       view.sent();
       say(tab, '');
       if (typed) tab.current.record.lines.push(typed);
-      if (endOfInput) view.busy();
-      tab.current.record.ended = !!endOfInput;
+      tab.current.record.ended = !!endOfInput; // the drill ends there, and ended() closes the field
       // Played once the task's lines are all in, so that a paste makes one
       // run of the drill: a microtask, as a timer may wait for the next frame.
       Promise.resolve(tab).then(catchUp);
     },
     again: function () { start(tab); },
+    // Every send's microtask has run by then: only the field is new.
     away: function () {
-      catchUp(tab);
       if (live()) keep(tab);
     },
   });
@@ -107,47 +121,49 @@ function start(tab) {
   catchUp(tab);
   if (tab.current && !tab.current.over) return tab.view.ready();
   var run = tab.current = openRun(tab.count++, newRecord(), tab.runDrill);
-  run.place(tab.view.runLog(null));
+  run.place(tab.view.runLog());
   catchUp(tab);
   if (!run.over) tab.view.ready(''); // else the drill could not start
 }
 
-// What a reload brings back, from what the store found (`found.lost`: a
-// record was left out, or the store was behind) and what each kept record
-// plays to (`plays[i]`: `same`, it shows what it showed; `over`, it ended;
-// undefined for an older one not played yet). The newest goes on (`goOn`)
-// if it plays the same, its input ended there (`endInput`) if the store was
-// behind. An older one is shown only if it plays the same to its end
-// (`older`, oldest first), else it is left out with EARLIER. Where anything
+// What a reload brings back, decided at once from what the store found
+// (`found.lost`: a record was left out, or the store was behind) and how each
+// kept run comes back (`back[i]`: 'shown', an ended run, as its transcript;
+// 'same', the newest, unfinished, showing again what it showed; 'not',
+// neither). Older runs come back only 'shown' (`older`), else EARLIER says
+// some could not. The newest goes on (`goOn`) unless 'not', its input ended
+// there (`endInput`) if unfinished and the store was behind. Where anything
 // is lost, the store forgets from the first record it cannot vouch for
 // (`forget`; -1, nothing) and a fresh run begins below the rest with LOST, as
 // one does (`fresh`) where nothing goes on.
-function comeBack(found, plays) {
-  var newest = plays.length - 1, older = [], earlier = false;
+function comeBack(found, back) {
+  var newest = back.length - 1, older = [], earlier = false;
   for (var i = 0; i < newest; i++) {
-    if (plays[i] && plays[i].same && plays[i].over) older.push(i);
-    else if (plays[i]) earlier = true;
+    if (back[i] === 'shown') older.push(i);
+    else earlier = true;
   }
-  var goOn = newest >= 0 && plays[newest].same ? newest : -1;
-  var forget = goOn < 0 && newest >= 0 ? newest : found.lost ? plays.length : -1;
-  return {goOn: goOn, endInput: goOn >= 0 && found.lost, older: older, forget: forget, fresh: goOn < 0 || found.lost,
-    said: [forget >= 0 ? LOST : '', earlier ? EARLIER : ''].filter(Boolean).join(' ')};
+  var goOn = newest >= 0 && back[newest] !== 'not' ? newest : -1;
+  var forget = goOn < 0 && newest >= 0 ? newest : found.lost ? back.length : -1;
+  return {goOn: goOn, endInput: found.lost && back[goOn] === 'same', older: older, forget: forget,
+    fresh: goOn < 0 || found.lost, said: [forget >= 0 ? LOST : '', earlier ? EARLIER : ''].filter(Boolean).join(' ')};
 }
 
-// The kept runs come back as comeBack decides: the newest at once, the older
-// ones then played and laid out one a task, as a long run is slow to play and
-// to lay out.
+// The kept runs back as comeBack decides, oldest first: only an unfinished
+// newest run is played again.
 function restore(tab) {
-  var found = tab.store.load(), plays = new Array(found.records.length);
+  var found = tab.store.load();
   var runs = found.records.map(function (record, i) { return openRun(i, record, tab.runDrill); });
-  if (runs.length) plays[runs.length - 1] = played(runs[runs.length - 1]);
-  var plan = comeBack(found, plays);
+  var plan = comeBack(found, runs.map(function (run) { return run.back(run.number === runs.length - 1); }));
   kept(tab, tab.store.usable);
   if (plan.forget >= 0) kept(tab, tab.store.forget(plan.forget));
   tab.count = plan.forget >= 0 ? plan.forget : runs.length;
+  plan.older.forEach(function (i) {
+    runs[i].place(tab.view.runLog());
+    runs[i].show();
+  });
   var run = tab.current = runs[plan.goOn] || null;
   if (run) {
-    run.place(tab.view.runLog(null));
+    run.place(tab.view.runLog());
     run.show();
     if (plan.endInput) run.record.ended = true; // what a store that was behind kept ends there
     if (run.due()) catchUp(tab);
@@ -156,20 +172,4 @@ function restore(tab) {
   }
   if (plan.fresh) start(tab);
   if (plan.said) say(tab, plan.said);
-  setTimeout(layOlder, 0, tab, found, runs, plays, runs.length - 2, (run || tab.current).log);
-}
-function played(run) {
-  return {same: run.play() === run.record.shown, over: run.over};
-}
-// Older run `i` played, and shown above the run after it (`below`) where
-// comeBack, now that it knows how it plays, shows it; then the one before.
-function layOlder(tab, found, runs, plays, i, below) {
-  if (i < 0) return;
-  plays[i] = played(runs[i]);
-  if (comeBack(found, plays).older.indexOf(i) >= 0) {
-    runs[i].place(tab.view.runLog(below));
-    runs[i].show();
-    below = runs[i].log;
-  } else say(tab, EARLIER);
-  setTimeout(layOlder, 0, tab, found, runs, plays, i - 1, below);
 }

@@ -5,7 +5,9 @@
 // nothing, and a closed tab forgets it all; the one part that touches the
 // storage, which a browser may refuse or fill. A run's record is what the
 // drill runs again on (runDrill's `lines`, `clock`, `ended`), `field`, what
-// was being typed, and `shown`, a digest of what it showed. Run N is kept
+// was being typed, `shown`, a digest of what it showed, and once it has
+// ended, `transcript`, what runDrill gave (`out`, `readAt`, `err`, `status`).
+// Run N is kept
 // under PREFIX + N; PREFIX + 'runs', how many, only while all are up to date.
 'use strict';
 
@@ -14,10 +16,12 @@ function newRecord() {
 }
 
 function validRecord(r) {
-  var text = function (t) { return typeof t === 'string'; };
+  var text = function (t) { return typeof t === 'string'; }, number = function (n) { return typeof n === 'number'; };
+  var t = r && r.transcript;
   return !!r && Array.isArray(r.lines) && Array.isArray(r.clock) && typeof r.ended === 'boolean' &&
-    text(r.field) && typeof r.shown === 'number' && r.lines.every(function (l) { return text(l) && l !== ''; }) &&
-    r.clock.every(function (t) { return typeof t === 'number'; });
+    text(r.field) && number(r.shown) && r.lines.every(function (l) { return text(l) && l !== ''; }) &&
+    r.clock.every(number) && (t === undefined || !!t && text(t.out) && Array.isArray(t.readAt) &&
+    t.readAt.length === r.lines.length && t.readAt.every(number) && text(t.err) && number(t.status));
 }
 
 // FNV-1a over the UTF-16 units of `text`, for a record's `shown`.
@@ -73,12 +77,12 @@ function tabStore(open, prefix) {
       count = Math.max(count, index + 1);
       return !!storage && write();
     },
+    // Only at load, so nothing is waiting.
     forget: function (from) {
-      for (var i in waiting) if (+i >= from) delete waiting[i];
       count = from;
       try {
         var keys = [];
-        for (i = 0; i < storage.length; i++) keys.push(storage.key(i));
+        for (var i = 0; i < storage.length; i++) keys.push(storage.key(i));
         keys.forEach(function (key) {
           var n = key.slice(prefix.length);
           if (key.indexOf(prefix) === 0 && /^\d+$/.test(n) && +n >= from) storage.removeItem(key);

@@ -5,26 +5,21 @@
 // again", the page put away); it starts the console once the page has loaded.
 'use strict';
 
-// A run's part of `log`, above the run whose part is `before` (null: at the
-// end), set off by a rule; or `first`, the part the page came with, which
-// holds the drill's first words (`shown`, how much of its output that is),
-// kept from screen readers until now, as they announce only what a log gains
-// once the page has loaded.
+// A run's part at the end of `log`, set off by a rule; or `first`, the part
+// the page came with, which holds the drill's first words (`shown`, how much
+// of its output that is), kept from screen readers until now, as they
+// announce only what a log gains once the page has loaded.
 // Each echo (<kbd>) begins a block that the reply joins, spoken as one;
 // blocks go in chunks of 64 laid out on their own, so that a new line costs
 // the same however long the log.
-function runLog(log, before, scroll, first) {
+function runLog(log, scroll, first) {
   var part = first || document.createElement('div'), chunk = part.firstChild, block = chunk && chunk.firstChild;
   part.className = 'run';
   if (first) {
     part.removeAttribute('id');
     part.removeAttribute('aria-hidden');
-  } else if (before) {
-    log.insertBefore(part, before.box);
-    log.insertBefore(document.createElement('hr'), before.box);
   } else {
-    if (log.lastChild) log.append(document.createElement('hr'));
-    log.append(part);
+    log.append(document.createElement('hr'), part);
   }
   function add(node, newBlock) {
     if (!block || newBlock) {
@@ -39,7 +34,6 @@ function runLog(log, before, scroll, first) {
     scroll();
   }
   return {
-    box: part,
     shown: part.textContent.length,
     put: function (text) { add(text, false); },
     echo: function (line) {
@@ -124,10 +118,10 @@ var view = (function () {
   }
 
   return {
-    runLog: function (before) {
-      var part = before ? null : first;
-      if (part) first = null;
-      return runLog(log, before, scroll, part);
+    runLog: function () {
+      var part = first;
+      first = null;
+      return runLog(log, scroll, part);
     },
     listen: function (on) { listen(field, again, on); },
     typed: function () { return field.value; },
@@ -147,7 +141,6 @@ var view = (function () {
       if (text !== undefined) field.value = text;
       field.focus();
     },
-    busy: function () { enable(false); },
     // A line has gone: the end of the run before, if shown, goes.
     sent: function () { ended.hidden = true; },
     // The run has ended: its error output, if any, and "Start again", in focus.

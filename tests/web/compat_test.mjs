@@ -23,6 +23,8 @@ const DEGRADES = {
   'css.at-rules.media.prefers-color-scheme': 'light colours only',
   'html.elements.meta.name.color-scheme': 'light controls only',
   'css.properties.contain': 'a long log lays out more slowly',
+  'css.properties.content-visibility': 'many kept runs come back more slowly',
+  'css.properties.contain-intrinsic-size': 'as content-visibility, which it sizes',
   'css.properties.overflow-wrap.anywhere': 'break-word, set before it, wraps long answers',
   'css.types.max': 'the font set before it, 16px',
   'css.properties.font-family.ui-monospace': 'monospace, after it',

@@ -30,28 +30,28 @@ class Storage extends Map {
 }
 
 // A tab: the page loaded on `storage` (null: none), seen through a stand-in
-// view. Its state in short: the lines echoed in each run (! where it shows
-// its score), the field, the status line with the console's sentences named.
+// view, and how often it has run the drill since it was loaded or asked.
 function tab(storage, runDrill = page.runDrill) {
-  let v, on;
+  let v, on, plays = 0;
+  const counted = (...args) => { plays++; return runDrill(...args); };
   const load = async () => {
     v = {runs: [], field: null, text: '', said: '', warnings: {}, errors: ''};
     page.startConsole({
-      runLog: (before) => {
+      runLog: () => {
         const box = {echoes: 0, text: ''};
-        v.runs.splice(before ? v.runs.indexOf(before.box) : v.runs.length, 0, box);
-        return {box, put: (text) => { box.text += text; }, echo: () => { box.echoes++; }};
+        v.runs.push(box);
+        return {put: (text) => { box.text += text; }, echo: () => { box.echoes++; }};
       },
       listen: (handlers) => { on = handlers; },
       typed: () => v.text,
       status: (text) => { v.said = text; },
       warn: (name, text) => { v.warnings[name] = text; },
       ready: (text) => { v.field = 'on'; if (text !== undefined) v.text = text; },
-      busy: () => { v.field = 'off'; },
       sent: () => {},
       ended: (errors) => { v.field = 'ended'; v.errors = errors; },
-    }, page.tabStore(() => { if (!storage) throw new Error('SecurityError'); return storage; }, 'iondrill /p '), runDrill);
+    }, page.tabStore(() => { if (!storage) throw new Error('SecurityError'); return storage; }, 'iondrill /p '), counted);
     await idle();
+    plays = 0;
   };
   const names = [[page.LOST, 'lost'], [page.EARLIER, 'earlier'], [page.UNKEPT, 'unkept'], ['The drill has ended.', 'ended']];
   return {
@@ -65,66 +65,88 @@ function tab(storage, runDrill = page.runDrill) {
     type: (text) => { v.text = text; },
     leave: () => on.away(), // the page put away
     load,
-    seen: () => `${v.runs.map((r) => r.echoes + (/\(\d+%\)\n/.test(r.text) ? '!' : '')).join(',')} ${v.field}${v.text && `:${v.text.slice(0, 8)}`} ` +
-      (names.reduce((s, [sentence, name]) => s.replace(sentence, name), [v.said, ...Object.values(v.warnings)].filter(Boolean).join(' ')) || '-') +
-      v.errors.trimEnd(),
+    plays: () => [plays, plays = 0][0],
+    // What the tab shows: the lines echoed in each run, the runs that show
+    // their score, the field and what is typed in it, the status line with
+    // the console's sentences named, and the error output.
+    seen: () => ({echoes: v.runs.map((r) => r.echoes), scored: v.runs.flatMap((r, i) => (/\(\d+%\)\n/.test(r.text) ? [i] : [])),
+      field: v.field, typed: v.text, status: names.reduce((text, [sentence, name]) => text.replace(sentence, name),
+        [v.said, ...Object.values(v.warnings)].filter(Boolean).join(' ')), errors: v.errors}),
   };
 }
 
+// An expected state: what `seen` gives, unnamed fields as at a run's question.
+const see = (state) => ['see', {echoes: [], scored: [], field: 'on', typed: '', status: '', errors: '', ...state}];
 const run = (i, edit) => (s) => {
   const key = `iondrill /p ${i}`, r = JSON.parse(s.getItem(key));
   s.setItem(key, typeof edit === 'function' ? JSON.stringify(edit(r) ?? r) : edit);
 };
 const FINISHED = ['2', 'x', 'x', '', 'again', '2', 'x']; // run 0 over, run 1 halfway
+const OTHER = 'iondrill /q 9'; // another page's run, in the same storage
 
 // Each row: what is done (a line sent; a call: refuse, allow, the storage
 // edited once the page is put away, a reload, an input event), then what the
-// tab shows ('see', state) or keeps ('kept', the keys); last, if given, a
-// drill in place of the page's.
+// tab shows (see), keeps (kept, the keys) or how often it ran the drill
+// (plays); last, if given, a drill in place of the page's.
 for (const [what, steps, drill] of [
-  ['kept, reloaded with a line half typed', [...FINISHED, ['type', 'Fe'], 'reload', ['see', '4!,2 on:Fe -']]],
+  ['kept, reloaded with a line half typed', [...FINISHED, ['type', 'Fe'], 'reload',
+    see({echoes: [4, 2], scored: [0], typed: 'Fe'})]],
   ['refused at an answer: the sentence until a write goes through, and nothing kept is lost',
-    ['3', 'x', 'refuse', 'x', ['see', '3 on unkept'], 'x', ['see', '4! on unkept'], 'reload',
-      ['see', '2,0 on lost unkept'], 'allow', '1', ['see', '2,1 on -'], 'reload', ['see', '2,1 on -']]],
-  ['refused, then room again: nothing lost', ['5', 'x', 'refuse', 'x', 'allow', 'x', ['see', '4 on -'],
-    'reload', ['see', '4 on -']]],
+    ['3', 'x', 'refuse', 'x', see({echoes: [3], status: 'unkept'}), 'x', see({echoes: [4], scored: [0], status: 'unkept'}),
+      'reload', see({echoes: [2, 0], status: 'lost unkept'}), 'allow', '1', see({echoes: [2, 1]}), 'reload',
+      see({echoes: [2, 1]})]],
+  ['refused, then room again: nothing lost', ['5', 'x', 'refuse', 'x', 'allow', 'x', see({echoes: [4]}),
+    'reload', see({echoes: [4]})]],
   ['refused as the page is put away with a long line typed', ['3', 'x', 'x', ['long', 'y'.repeat(9000)], 'reload',
-    ['see', '3,0 on lost']]],
-  ['no storage at all', ['absent', 'reload', ['see', '0 on unkept'], '1', 'x', ['see', '2! on unkept'], 'reload',
-    ['see', '0 on unkept']]],
-  ['a record with no lines', [...FINISHED, ['edit', run(1, (r) => { r.lines = []; })], 'reload', ['see', '4!,0 on lost']]],
+    see({echoes: [3, 0], status: 'lost'})]],
+  ['no storage at all', ['absent', 'reload', see({echoes: [0], status: 'unkept'}), '1', 'x',
+    see({echoes: [2], scored: [0], status: 'unkept'}), 'reload', see({echoes: [0], status: 'unkept'})]],
+  ['a record with no lines', [...FINISHED, ['edit', run(1, (r) => { r.lines = []; })], 'reload',
+    see({echoes: [4, 0], scored: [0], status: 'lost'})]],
   ['a record without its field', [...FINISHED, ['edit', run(1, (r) => { delete r.field; })], 'reload',
-    ['see', '4!,0 on lost']]],
-  ['a record cut short', [...FINISHED, ['edit', run(1, '{"lines":[')], 'reload', ['see', '4!,0 on lost']]],
+    see({echoes: [4, 0], scored: [0], status: 'lost'})]],
+  ['a record cut short', [...FINISHED, ['edit', run(1, '{"lines":[')], 'reload', see({echoes: [4, 0], scored: [0], status: 'lost'})]],
   ['a record cut short, found while storage refuses', [...FINISHED, ['edit', run(1, '{"lines":[')], 'refuse', 'reload',
-    ['see', '4!,0 on lost unkept'], ['kept', 'iondrill /p 0']]],
-  ['an older run that showed something else (another release)', [...FINISHED, ['edit', run(0, (r) => { r.shown++; })], 'reload',
-    ['see', '2 on earlier']]],
+    see({echoes: [4, 0], scored: [0], status: 'lost unkept'}), ['kept', `iondrill /p 0,${OTHER}`]]],
+  ['an ended run comes back as it showed, not as the drill would show it now', [...FINISHED,
+    ['edit', run(0, (r) => { r.transcript.out = r.transcript.out.replace(/Number correct.*/, ''); })], 'reload',
+    see({echoes: [4, 2]})]],
+  ['an ended run kept without what it showed (an earlier release)', [...FINISHED,
+    ['edit', run(0, (r) => { delete r.transcript; })], 'reload', see({echoes: [2], status: 'earlier'})]],
   ['a forged answer', [...FINISHED, ['edit', run(1, (r) => { r.lines[1] = 'forged\n'; })], 'reload',
-    ['see', '4!,0 on lost'], '1', 'reload', ['see', '4!,1 on -']]],
+    see({echoes: [4, 0], scored: [0], status: 'lost'}), '1', 'reload', see({echoes: [4, 1], scored: [0]})]],
   ['a gap', [...FINISHED, ['edit', (s) => { for (const i of [2, 3]) s.setItem(`iondrill /p ${i}`, s.getItem('iondrill /p 1'));
     s.removeItem('iondrill /p 1'); s.setItem('iondrill /p runs', '4'); }],
-  'reload', ['see', '4!,0 on lost'], ['kept', 'iondrill /p 0,iondrill /p 1,iondrill /p runs'], '1', 'reload', ['see', '4!,1 on -']]],
-  ['an unfinished run before the last', [...FINISHED, ['edit', (s) => s.setItem('iondrill /p 0', s.getItem('iondrill /p 1'))], 'reload',
-    ['see', '2 on earlier']]],
-  ['Start again twice starts one run', ['1', 'x', '', 'again', 'again', ['see', '3!,0 on ended'],
-    'reload', ['see', '3!,0 on -']]],
+  'reload', see({echoes: [4, 0], scored: [0], status: 'lost'}), ['kept', `iondrill /p 0,iondrill /p 1,iondrill /p runs,${OTHER}`],
+  '1', 'reload', see({echoes: [4, 1], scored: [0]})]],
+  ['an unfinished run before the last', [...FINISHED, ['edit', (s) => s.setItem('iondrill /p 0', s.getItem('iondrill /p 1'))],
+    'reload', see({echoes: [2], status: 'earlier'})]],
+  ['the store behind with two runs ended: each above the one after it, the newest ended there',
+    ['1', 'x', '', 'again', '1', 'x', '', 'again', '2', ['edit', (s) => s.removeItem('iondrill /p runs')], 'reload',
+      see({echoes: [3, 3, 1, 0], scored: [0, 1], status: 'lost'})]],
+  ['Start again twice starts one run', ['1', 'x', '', 'again', 'again', see({echoes: [3, 0], scored: [0], status: 'ended'}),
+    'reload', see({echoes: [3, 0], scored: [0]})]],
   ['reload, Start again, reload: each older run above the one after it', ['1', 'x', '', 'reload',
-    ['see', '3! ended ended'], 'again', '2', 'reload', ['see', '3!,1 on -'], 'x', 'x', '', 'again', '1', 'reload',
-    ['see', '3!,4!,1 on -']]],
+    see({echoes: [3], scored: [0], field: 'ended', status: 'ended'}), 'again', '2', 'reload', see({echoes: [3, 1], scored: [0]}),
+    'x', 'x', '', 'again', '1', 'reload', see({echoes: [3, 4, 1], scored: [0, 1]})]],
   ['lines sent before the drill reads wait their turn', ['1', 'x', '', ['lines', ['again', '2', 'x', 'x', '']],
-    ['see', '3!,4! ended ended']]],
-  ['Ctrl-D ends the run', ['2', 'x', 'end', ['see', '2 ended ended'], 'reload', ['see', '2 ended ended']]],
-  ['a run that fails says so, with its error output', [['see', '0 ended ended It exited with status 3.Error: trapped']],
+    see({echoes: [3, 4], scored: [0, 1], field: 'ended', status: 'ended'})]],
+  ['a paste past the end: one run of the drill, and what follows the end echoed', [['lines', ['1', 'x', '', 'more']],
+    ['plays', 1], see({echoes: [4], scored: [0], field: 'ended', status: 'ended'})]],
+  ['Ctrl-D ends the run', ['2', 'x', 'end', see({echoes: [2], field: 'ended', status: 'ended'}), 'reload',
+    see({echoes: [2], field: 'ended', status: 'ended'})]],
+  ['a run that fails says so, with its error output',
+    [see({echoes: [0], field: 'ended', status: 'ended It exited with status 3.', errors: 'Error: trapped\n'})],
     () => ({out: '', err: 'Error: trapped\n', status: 3, readAt: []})],
 ]) {
   test(what, {timeout: 30000}, async () => {
-    const storage = new Storage(), t = tab(steps.includes('absent') ? null : storage, drill);
+    const storage = new Storage([[OTHER, '{}']]), t = tab(steps.includes('absent') ? null : storage, drill);
     await t.load();
     for (const [i, step] of steps.entries()) {
       const [name, arg] = Array.isArray(step) ? step : [step];
-      if (name === 'see') assert.equal(t.seen(), arg, `${what}, at step ${i}`);
+      if (name === 'see') assert.deepEqual(t.seen(), arg, `${what}, at step ${i}`);
       else if (name === 'kept') assert.equal([...storage.keys()].sort().join(), arg, what);
+      else if (name === 'plays') assert.equal(t.plays(), arg, what);
       else if (name === 'refuse' || name === 'allow') storage.refuse = () => name === 'refuse';
       else if (name === 'long') { t.type(arg); storage.refuse = (k, value) => value.includes(arg); }
       else if (name === 'edit') { t.leave(); arg(storage); }
@@ -141,7 +163,9 @@ for (const [what, steps, drill] of [
 test('a kept record', () => {
   const sound = {lines: ['1\n'], clock: [1765e9], ended: false, field: '', shown: 1};
   for (const [what, edit, valid] of [['sound', () => {}, true], ['an empty line', (r) => r.lines.push(''), false],
-    ['no end', (r) => delete r.ended, false], ['the clock as text', (r) => { r.clock = ['1765e9']; }, false]]) {
+    ['no end', (r) => delete r.ended, false], ['the clock as text', (r) => { r.clock = ['1765e9']; }, false],
+    ['with what it showed', (r) => { r.transcript = {out: '', readAt: [0], err: '', status: 0}; }, true],
+    ['with what it showed, a line short', (r) => { r.transcript = {out: '', readAt: [], err: '', status: 0}; }, false]]) {
     const r = structuredClone(sound);
     edit(r);
     assert.equal(page.validRecord(r), valid, what);
@@ -149,21 +173,21 @@ test('a kept record', () => {
 });
 
 // What a reload brings back, decided apart from the page: whether the store
-// was behind, how each kept record plays (o: the same to its end, s: the
-// same, unfinished, x: not the same, -: not played yet), then the plan.
+// was behind, how each kept run comes back (s: shown as it ended, g: the
+// newest, showing the same again, going on, n: neither), then the plan.
 test('what a reload brings back', () => {
-  for (const [what, lost, plays, goOn, endInput, older, forget, fresh, said] of [
+  for (const [what, lost, back, goOn, endInput, older, forget, fresh, said] of [
     ['nothing kept', false, '', -1, false, [], -1, true, ''],
     ['nothing kept, the store behind', true, '', -1, false, [], 0, true, 'LOST'],
-    ['the newest goes on', false, 'os', 1, false, [0], -1, false, ''],
-    ['the newest over', false, 'o', 0, false, [], -1, false, ''],
-    ['the newest not the same', false, 'ox', -1, false, [0], 1, true, 'LOST'],
-    ['the store behind', true, 'oo', 1, true, [0], 2, true, 'LOST'],
-    ['older runs unfinished or not the same', false, 'sxos', 3, false, [2], -1, false, 'EARLIER'],
-    ['nothing the same', false, 'xx', -1, false, [], 1, true, 'LOST EARLIER'],
-    ['older runs not played yet', false, '-xs', 2, false, [], -1, false, 'EARLIER'],
+    ['the newest goes on', false, 'sg', 1, false, [0], -1, false, ''],
+    ['the newest ended', false, 's', 0, false, [], -1, false, ''],
+    ['the newest not the same', false, 'sn', -1, false, [0], 1, true, 'LOST'],
+    ['the store behind', true, 'sg', 1, true, [0], 2, true, 'LOST'],
+    ['the store behind, the newest ended', true, 'ss', 1, false, [0], 2, true, 'LOST'],
+    ['older runs not shown', false, 'nnsg', 3, false, [2], -1, false, 'EARLIER'],
+    ['nothing comes back', false, 'nn', -1, false, [], 1, true, 'LOST EARLIER'],
   ]) {
-    const plan = page.comeBack({lost}, [...plays].map((p) => (p === '-' ? undefined : {same: p !== 'x', over: p === 'o'})));
+    const plan = page.comeBack({lost}, [...back].map((b) => ({s: 'shown', g: 'same', n: 'not'})[b]));
     assert.deepEqual(plan, {goOn, endInput, older, forget, fresh,
       said: said.replace('LOST', page.LOST).replace('EARLIER', page.EARLIER)}, what);
   }

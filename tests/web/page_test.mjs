@@ -123,6 +123,11 @@ test('the page as a learner meets it', {timeout: 60000}, async () => {
     assert.match(await log(), /^[^]+\? 3\n\n[^\n]+\nFe3\+\n(Correct\.|Incorrect; correct answer is \S+)\n\n[^\n]+\n$/);
     assert.equal(await paste('\rx\r', 'SO42-', 5, 5), '');
     await until('the score', /\nSO42-\n.+\n\n[^\n]+\nx\n.+\n\nNumber correct: \d out of 3 \(\d+%\)\n$/);
+    // Past the end, what a paste leaves typed goes at Start again.
+    assert.equal(await paste('\nabc', '', 0, 0), 'abc');
+    await ended();
+    await page.run(() => document.getElementById('again').click());
+    assert.equal(await page.run(() => document.getElementById('line').value), '');
     // The log has filled: it keeps its newest line in view.
     await settled('the log scrolled to its end', () => {
       const l = document.getElementById('log');
