@@ -3,8 +3,8 @@
 # SPDX-License-Identifier: MIT
 # Speed and memory of a Release build fed over pipes, then start-up and
 # memory of the static x86_64 archive's build beside it and beside a minimal C
-# drill. Needs bash 5, awk, strace, GNU time and a C compiler, which
-# `tools/deps bench` installs. Prints figures; asserts nothing.
+# drill. Needs bash 5, awk, strace, GNU time, hyperfine and a C compiler,
+# which `tools/deps bench` installs. Prints figures; asserts nothing.
 # The cat before each program keeps its input a pipe, as its output is.
 # shellcheck disable=SC2002
 set -euo pipefail
@@ -46,14 +46,14 @@ for m in 1000 200000 1000000; do
     printf 'peak RSS, %7d questions: %s KiB\n' "$m" "$(rss "$bin" "$tmp/in-$m")"
 done
 
-# Start to prompt, by bench/startup.c: 300 starts of each program, taking
-# turns; then peak memory over a session of 1000 questions.
-cc -O2 -o "$tmp/startup" bench/startup.c
-progs=("$tmp/minimal_drill" "$bin" build-bench-static/iondrill)
-"$tmp/startup" 300 "${progs[@]}" >"$tmp/starts"
-c=$(awk 'NR == 1 { print $2 }' "$tmp/starts")  # the minimal C drill's
+# Start to end on no input (the prompt, then the end of input ends the drill),
+# by hyperfine: 300 runs of each after 20 warm-ups, the median; then peak
+# memory over a session of 1000 questions.
+hyperfine -N -w 20 -r 300 --style none --export-csv "$tmp/starts.csv" \
+    "$tmp/minimal_drill" "$bin" build-bench-static/iondrill >/dev/null
+c=$(awk -F, 'NR == 2 { print $4 }' "$tmp/starts.csv")  # the minimal C drill's
 printf '%-30s %9s %12s %14s\n' program 'start, ms' 'x minimal C' 'peak RSS, KiB'
-while read -r b t; do
+tail -n +2 "$tmp/starts.csv" | while IFS=, read -r b _ _ t _; do
     awk -v b="${b#"$tmp"/}" -v t="$t" -v c="$c" -v m="$(rss "$b" "$tmp/in-1000")" \
-        'BEGIN { printf "%-30s %9.3f %12.2f %14s\n", b, t, t / c, m }'
-done <"$tmp/starts"
+        'BEGIN { printf "%-30s %9.3f %12.2f %14s\n", b, t * 1000, t / c, m }'
+done

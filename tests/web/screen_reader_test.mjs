@@ -26,31 +26,32 @@ for (const engine of (process.env.IONDRILL_SR_ENGINES || 'firefox chromium').spl
       children.push(spawn(command, args, {env, stdio: ['ignore', 'pipe', 'ignore']}));
       return children.at(-1);
     };
-    const bus = start('dbus-daemon', ['--session', '--nofork', '--print-address=1'], process.env);
-    // mkdtemp makes the folder 0700, as a runtime folder must be.
-    const env = {...process.env, DISPLAY: await display(children), HOME: tmp, XDG_RUNTIME_DIR: tmp,
-      DBUS_SESSION_BUS_ADDRESS: await new Promise((done) => bus.stdout.once('data', (d) => done(String(d).trim()))),
-      GNOME_ACCESSIBILITY: '1', SPEECHD_CMD: '/bin/false'};
-    // Orca's debug log as it goes: on a terminal (script), where Python
-    // writes the file line by line.
-    let log = '';
-    start('script', ['-qfc', 'orca --replace --disable braille --debug-file /dev/stdout', '/dev/null'], env)
-      .stdout.on('data', (d) => { log += d; });
-    // What Orca has spoken, white space folded; key echo ("' {") left out.
-    const spoken = () => [...log.matchAll(/SPEECH OUTPUT: '([^]*?)'( \{| voice=\w+\{|\{|\[)/g)]
-      .filter((m) => m[2] !== ' {').map((m) => m[1].replace(/\s+/g, ' ').trim());
-    // Waits, 20 seconds at most, until Orca speaks `want` (a string or a
-    // pattern) after its first `from` utterances; gives what it spoke.
-    const heard = async (want, from = 0) => {
-      const match = (u) => (want.test ? want.test(u) : u === want);
-      return until(`${engine}: ${want} spoken`, () => spoken().slice(from).find(match), 20000,
-        () => `spoken: ${JSON.stringify(spoken().slice(from))}`);
-    };
-    const x = (...args) => execFileSync('xdotool', args, {env});
-    await heard('Screen reader on.');
-    const browser = await launch(engine, {headless: false, env, defaultViewport: null,
-      chromiumArgs: ['--force-renderer-accessibility']});
+    let browser; // all that it starts ends however the test does
     try {
+      const bus = start('dbus-daemon', ['--session', '--nofork', '--print-address=1'], process.env);
+      // mkdtemp makes the folder 0700, as a runtime folder must be.
+      const env = {...process.env, DISPLAY: await display(children), HOME: tmp, XDG_RUNTIME_DIR: tmp,
+        DBUS_SESSION_BUS_ADDRESS: await new Promise((done) => bus.stdout.once('data', (d) => done(String(d).trim()))),
+        GNOME_ACCESSIBILITY: '1', SPEECHD_CMD: '/bin/false'};
+      // Orca's debug log as it goes: on a terminal (script), where Python
+      // writes the file line by line.
+      let log = '';
+      start('script', ['-qfc', 'orca --replace --disable braille --debug-file /dev/stdout', '/dev/null'], env)
+        .stdout.on('data', (d) => { log += d; });
+      // What Orca has spoken, white space folded; key echo ("' {") left out.
+      const spoken = () => [...log.matchAll(/SPEECH OUTPUT: '([^]*?)'( \{| voice=\w+\{|\{|\[)/g)]
+        .filter((m) => m[2] !== ' {').map((m) => m[1].replace(/\s+/g, ' ').trim());
+      // Waits, 20 seconds at most, until Orca speaks `want` (a string or a
+      // pattern) after its first `from` utterances; gives what it spoke.
+      const heard = async (want, from = 0) => {
+        const match = (u) => (want.test ? want.test(u) : u === want);
+        return until(`${engine}: ${want} spoken`, () => spoken().slice(from).find(match), 20000,
+          () => `spoken: ${JSON.stringify(spoken().slice(from))}`);
+      };
+      const x = (...args) => execFileSync('xdotool', args, {env});
+      await heard('Screen reader on.');
+      browser = await launch(engine, {headless: false, env, defaultViewport: null,
+        chromiumArgs: ['--force-renderer-accessibility']});
       const page = (await browser.pages())[0];
       await page.goto(pathToFileURL(resolve(process.argv[2])).href);
       await page.evaluate(() => { Date.now = () => 1765000000000; }); // both runs draw the same questions
@@ -88,7 +89,7 @@ for (const engine of (process.env.IONDRILL_SR_ENGINES || 'firefox chromium').spl
       const all = spoken(), drill = all.slice(all.indexOf(expected[0])).filter((u) => expected.includes(u) || DRILL.test(u));
       assert.deepEqual(drill, expected, `${engine}: spoken missing, doubled or out of order`);
     } finally {
-      await browser.close();
+      await browser?.close();
       children.forEach((c) => c.kill('SIGKILL'));
       rmSync(tmp, {recursive: true, force: true});
     }
