@@ -2,9 +2,7 @@
 // SPDX-License-Identifier: MIT
 // The drill's console, apart from the page. A run is its record (store.js):
 // whenever lines are sent, the drill runs again from its start on them all
-// (runDrill), and the view gets what is new, each line echoed where the drill
-// read it. On load, an ended run comes back as the transcript it kept, and an
-// unfinished one goes on only if it shows again what it showed.
+// (runDrill), and the view gets what is new, each line echoed where read.
 'use strict';
 
 var LOST = 'Not every answer this tab had could be brought back, so a new run has begun.';
@@ -13,44 +11,36 @@ var UNKEPT = 'This browser does not let the page keep your answers: a reload wou
 
 // Run `number` of the tab, on `record`: play() runs the drill on it and gives
 // the digest of what it shows; due() tells whether the record has grown since;
-// back(newest) tells how a kept run comes back (see comeBack); place(log)
-// gives it its part of the log, where show() adds what is new.
+// back(newest) tells how a kept run comes back (see comeBack); show(log)
+// shows what is new in the run's part of the log, given it the first time.
 function openRun(number, record, runDrill) {
-  var run = {number: number, record: record, over: false, log: null, t: null}, played = null;
+  var run = {number: number, record: record, over: false, t: {out: '', readAt: []}}, log = null, played = '';
   var put = 0, echoed = 0; // how much of the output, and how many lines, the log has
+  var state = function () { return record.lines.length + ' ' + record.ended; };
   function upTo(at) {
-    if (at > put) run.log.put(run.t.out.slice(put, at));
-    put = at;
+    if (at > put) log.put(run.t.out.slice(put, put = at));
   }
-  run.due = function () {
-    return !played || played.lines !== record.lines.length || played.ended !== record.ended;
-  };
+  run.due = function () { return played !== state(); };
   run.play = function () {
-    played = {lines: record.lines.length, ended: record.ended};
+    played = state();
     var t = run.t = runDrill(record.lines, record.clock, record.ended);
     run.over = t.status !== null;
-    // An ended run keeps what it showed: it comes back as history, the same
-    // whatever a later release of the drill would show.
+    // An ended run keeps what it showed: history, whatever a later release shows.
     if (run.over) record.transcript = {out: t.out, readAt: t.readAt, err: t.err, status: t.status};
     return digest(JSON.stringify([record.lines, t.out, t.readAt, t.err, t.status]));
   };
   run.back = function (newest) {
-    if (record.transcript) {
-      played = {lines: record.lines.length, ended: record.ended};
-      run.t = record.transcript;
-      run.over = true;
-      return 'shown';
-    }
-    return newest && run.play() === record.shown ? 'same' : 'not';
+    if (!record.transcript) return newest && run.play() === record.shown ? 'same' : 'not';
+    played = state();
+    run.t = record.transcript;
+    run.over = true;
+    return 'shown';
   };
-  run.place = function (log) {
-    run.log = log;
-    put = log.shown || 0; // the first words the page came with
-  };
-  run.show = function () {
+  run.show = function (part) {
+    if (part) put = (log = part).shown || 0; // the first words the page came with
     for (; echoed < record.lines.length; echoed++) {
       upTo(run.t.readAt[echoed]);
-      run.log.echo(record.lines[echoed]);
+      log.echo(record.lines[echoed]);
     }
     upTo(run.t.out.length);
   };
@@ -67,9 +57,9 @@ function startConsole(view, store, runDrill) {
     send: function (typed, endOfInput) {
       if (!live()) return;
       view.sent();
-      say(tab, '');
+      view.status('');
       if (typed) tab.current.record.lines.push(typed);
-      tab.current.record.ended = !!endOfInput; // the drill ends there, and ended() closes the field
+      tab.current.record.ended = !!endOfInput; // the drill ends there, and its end closes the field
       // Played once the task's lines are all in, so that a paste makes one
       // run of the drill: a microtask, as a timer may wait for the next frame.
       Promise.resolve(tab).then(catchUp);
@@ -81,15 +71,6 @@ function startConsole(view, store, runDrill) {
     },
   });
   restore(tab);
-}
-
-// The status line: a sentence of the console's, which the next replaces, and
-// the warning that stands while the tab cannot keep the answers.
-function say(tab, text) {
-  tab.view.status(text);
-}
-function kept(tab, ok) {
-  tab.view.warn('unkept', ok ? '' : UNKEPT);
 }
 
 // The current run, if its record has grown, played again: what is new shown,
@@ -105,14 +86,18 @@ function catchUp(tab) {
 function ended(tab) {
   var t = tab.current.t;
   tab.view.ended(t.err);
-  say(tab, 'The drill has ended.' + (t.status ? ' It exited with status ' + t.status + '.' : ''));
+  tab.view.status('The drill has ended.' + (t.status ? ' It exited with status ' + t.status + '.' : ''));
 }
 
-// The current run kept, with what is being typed into it.
+// The current run kept, with what is being typed into it; the warning that
+// stands while the tab cannot keep the answers.
 function keep(tab) {
   var run = tab.current;
   run.record.field = run.over ? '' : tab.view.typed();
   kept(tab, tab.store.keep(run.number, run.record));
+}
+function kept(tab, ok) {
+  tab.view.warn('unkept', ok ? '' : UNKEPT);
 }
 
 // A fresh run below the last. The end of the last stays until the new one's
@@ -121,21 +106,20 @@ function start(tab) {
   catchUp(tab);
   if (tab.current && !tab.current.over) return tab.view.ready();
   var run = tab.current = openRun(tab.count++, newRecord(), tab.runDrill);
-  run.place(tab.view.runLog());
+  run.show(tab.view.runLog());
   catchUp(tab);
   if (!run.over) tab.view.ready(''); // else the drill could not start
 }
 
 // What a reload brings back, decided at once from what the store found
-// (`found.lost`: a record was left out, or the store was behind) and how each
-// kept run comes back (`back[i]`: 'shown', an ended run, as its transcript;
-// 'same', the newest, unfinished, showing again what it showed; 'not',
-// neither). Older runs come back only 'shown' (`older`), else EARLIER says
-// some could not. The newest goes on (`goOn`) unless 'not', its input ended
-// there (`endInput`) if unfinished and the store was behind. Where anything
-// is lost, the store forgets from the first record it cannot vouch for
-// (`forget`; -1, nothing) and a fresh run begins below the rest with LOST, as
-// one does (`fresh`) where nothing goes on.
+// (`found.lost`: a record left out, or the store behind) and how each run
+// comes back (`back[i]`: 'shown', ended, as its transcript; 'same', the
+// newest, unfinished, showing again what it showed; 'not', neither). Older
+// runs come back only 'shown' (`older`), else EARLIER. The newest goes on
+// (`goOn`) unless 'not', its input ended (`endInput`) if the store was behind.
+// Where anything is lost, the store forgets from the first record it cannot
+// vouch for (`forget`; -1, none) and a fresh run begins with LOST, as one
+// does (`fresh`) where nothing goes on.
 function comeBack(found, back) {
   var newest = back.length - 1, older = [], earlier = false;
   for (var i = 0; i < newest; i++) {
@@ -157,19 +141,14 @@ function restore(tab) {
   kept(tab, tab.store.usable);
   if (plan.forget >= 0) kept(tab, tab.store.forget(plan.forget));
   tab.count = plan.forget >= 0 ? plan.forget : runs.length;
-  plan.older.forEach(function (i) {
-    runs[i].place(tab.view.runLog());
-    runs[i].show();
-  });
   var run = tab.current = runs[plan.goOn] || null;
+  plan.older.concat(run ? [plan.goOn] : []).forEach(function (i) { runs[i].show(tab.view.runLog()); });
   if (run) {
-    run.place(tab.view.runLog());
-    run.show();
     if (plan.endInput) run.record.ended = true; // what a store that was behind kept ends there
     if (run.due()) catchUp(tab);
     else if (run.over) ended(tab);
     else tab.view.ready(run.record.field);
   }
   if (plan.fresh) start(tab);
-  if (plan.said) say(tab, plan.said);
+  if (plan.said) tab.view.status(plan.said);
 }

@@ -1,19 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The iondrill authors
 // SPDX-License-Identifier: MIT
-// The tab's store: what a tab keeps of its runs (sessionStorage, under the
-// page's address), so that a reload, or a phone putting the page away, loses
-// nothing, and a closed tab forgets it all; the one part that touches the
-// storage, which a browser may refuse or fill. A run's record is what the
-// drill runs again on (runDrill's `lines`, `clock`, `ended`), `field`, what
-// was being typed, `shown`, a digest of what it showed, and once it has
-// ended, `transcript`, what runDrill gave (`out`, `readAt`, `err`, `status`).
-// Run N is kept
+// The tab's store, the one part that touches sessionStorage (which a browser
+// may refuse or fill): a reload loses nothing, a closed tab forgets it all.
+// A run's record is what the drill runs again on (runDrill's `lines`,
+// `clock`, `ended`), `field`, what was being typed, `shown`, a digest of what
+// it showed, and once ended, `transcript`, what runDrill gave. Run N is kept
 // under PREFIX + N; PREFIX + 'runs', how many, only while all are up to date.
 'use strict';
 
-function newRecord() {
-  return {lines: [], clock: [], ended: false, field: '', shown: 0};
-}
+function newRecord() { return {lines: [], clock: [], ended: false, field: '', shown: 0}; }
 
 function validRecord(r) {
   var text = function (t) { return typeof t === 'string'; }, number = function (n) { return typeof n === 'number'; };
@@ -33,11 +28,9 @@ function digest(text) {
 // The store of `open()`'s storage (null, or throwing, where there is none)
 // under `prefix`: load() (readRuns); keep(index, record), and forget(from) of
 // run `from` and all after it, even past a gap, tell whether all is kept now.
-// Its rules, each where it is kept: records are written before the count, so
-// that the count never vouches for a record not written; a refused write
-// drops the count, so that a reload finds the store behind (write); the keys
-// are listed before any is removed, as removing one renumbers those after it
-// (forget).
+// Records are written before the count, which so never vouches for one not
+// written; a refused write drops the count, so a reload finds the store
+// behind; keys are listed before any is removed, which renumbers the rest.
 function tabStore(open, prefix) {
   var COUNT = prefix + 'runs';
   var storage = null, count = 0, waiting = {}; // records not written yet, by index
@@ -58,20 +51,14 @@ function tabStore(open, prefix) {
       storage.setItem(COUNT, String(count));
       return true;
     } catch (e) {
-      try {
-        storage.removeItem(COUNT);
-      } catch (ignored) {} // a storage that refuses this refuses reading too
+      try { storage.removeItem(COUNT); } catch (ignored) {} // a storage that refuses this refuses reading too
       return false;
     }
   }
 
   return {
     usable: !!storage,
-    load: function () {
-      var found = readRuns(storage, prefix);
-      count = found.records.length;
-      return found;
-    },
+    load: function () { var found = readRuns(storage, prefix); count = found.records.length; return found; },
     keep: function (index, record) {
       waiting[index] = record;
       count = Math.max(count, index + 1);

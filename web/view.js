@@ -5,13 +5,11 @@
 // again", the page put away); it starts the console once the page has loaded.
 'use strict';
 
-// A run's part at the end of `log`, set off by a rule; or `first`, the part
-// the page came with, which holds the drill's first words (`shown`, how much
-// of its output that is), kept from screen readers until now, as they
-// announce only what a log gains once the page has loaded.
-// Each echo (<kbd>) begins a block that the reply joins, spoken as one;
-// blocks go in chunks of 64 laid out on their own, so that a new line costs
-// the same however long the log.
+// A run's part at the end of `log`, after a rule; or `first`, the page's own,
+// with the drill's first words (`shown`, their length), hidden from screen
+// readers until now: they announce only what a log gains after the load.
+// Each echo (<kbd>) begins a block that the reply joins, spoken as one, in
+// chunks of 64 laid out on their own: a new line costs the same at any length.
 function runLog(log, scroll, first) {
   var part = first || document.createElement('div'), chunk = part.firstChild, block = chunk && chunk.firstChild;
   part.className = 'run';
@@ -37,9 +35,7 @@ function runLog(log, scroll, first) {
     shown: part.textContent.length,
     put: function (text) { add(text, false); },
     echo: function (line) {
-      var kbd = document.createElement('kbd');
-      kbd.textContent = line;
-      add(kbd, true);
+      add(Object.assign(document.createElement('kbd'), {textContent: line}), true);
     },
   };
 }
@@ -48,11 +44,7 @@ function runLog(log, scroll, first) {
 // `on`: send(typed, endOfInput), again(), away(). Enter and Send submit the
 // form; the field keeps the focus.
 function listen(field, again, on) {
-  var take = function () { // what is typed, which leaves the field as it goes
-    var text = field.value;
-    field.value = '';
-    return text;
-  };
+  var take = function () { var text = field.value; field.value = ''; return text; }; // it leaves the field as it goes
   document.getElementById('console').addEventListener('submit', function (e) {
     e.preventDefault();
     on.send(take() + '\n');
@@ -78,18 +70,14 @@ function listen(field, again, on) {
   again.addEventListener('click', on.again);
   // A page put away may never come back: what is typed is kept then too.
   window.addEventListener('pagehide', on.away);
-  document.addEventListener('visibilitychange', function () {
-    if (document.visibilityState === 'hidden') on.away();
-  });
+  document.addEventListener('visibilitychange', function () { if (document.visibilityState === 'hidden') on.away(); });
 }
 
 var view = (function () {
   var byId = document.getElementById.bind(document), scrollDue = false;
   var log = byId('log'), field = byId('line'), send = byId('send'), status = byId('status');
-  var ended = byId('ended'), stderr = byId('stderr'), again = byId('again');
-  var enable = function (on) { field.disabled = send.disabled = !on; };
+  var ended = byId('ended'), stderr = byId('stderr'), again = byId('again'), first = byId('first');
   var said = '', warnings = {}; // the status line: the last sentence, then each warning that stands
-  var first = byId('first'); // the first words the page came with, the first run's own
 
   // The one writer of the status line. Written only when it changes: a
   // screen reader says it again at each write.
@@ -118,26 +106,16 @@ var view = (function () {
   }
 
   return {
-    runLog: function () {
-      var part = first;
-      first = null;
-      return runLog(log, scroll, part);
-    },
+    runLog: function () { var part = first; first = null; return runLog(log, scroll, part); },
     listen: function (on) { listen(field, again, on); },
     typed: function () { return field.value; },
     // A sentence of the drill's, which the next one replaces ('' none).
-    status: function (text) {
-      said = text;
-      showStatus();
-    },
+    status: function (text) { said = text; showStatus(); },
     // A warning that stands while it is true: `text`, or '' once it is not.
-    warn: function (name, text) {
-      warnings[name] = text;
-      showStatus();
-    },
+    warn: function (name, text) { warnings[name] = text; showStatus(); },
     // The field takes the focus, ready for a line; `text` (if given) in it.
     ready: function (text) {
-      enable(true);
+      field.disabled = send.disabled = false;
       if (text !== undefined) field.value = text;
       field.focus();
     },
@@ -145,7 +123,7 @@ var view = (function () {
     sent: function () { ended.hidden = true; },
     // The run has ended: its error output, if any, and "Start again", in focus.
     ended: function (errors) {
-      enable(false);
+      field.disabled = send.disabled = true;
       stderr.textContent = errors;
       stderr.hidden = !errors;
       ended.hidden = false;
@@ -154,9 +132,8 @@ var view = (function () {
   };
 })();
 
-// The console starts once the page has loaded, and takes the first words the
-// page came with as its first run's. Below the floor, the sentence that says
-// what the drill needs stays in place of the log.
+// The console starts once the page has loaded; below the floor, the sentence
+// that says what the drill needs stays in place of the log.
 window.addEventListener('load', function () {
   var floor = document.getElementById('floor');
   if (!floor.hidden) return; // the page's first script found the browser below the floor

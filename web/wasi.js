@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The iondrill authors
 // SPDX-License-Identifier: MIT
-// Runs the drill, a WASI command made JavaScript (see cmake/web.cmake).
-// runDrill(lines, clock, ended) runs it from its start, in a fresh instance,
-// on the lines typed so far (none empty) as a terminal hands them over: a
-// read gets at most one line, and a read that finds none ends the run where
-// the drill would wait, or gets the end of input once the input has `ended`.
-// The clock gives the readings in `clock` (ms), then new ones that it adds
-// there: the same lines and clock make the same run. Gives {out, err, status,
-// readAt}: the output, error output, exit status (null where the drill
-// waits), and where in `out` each line was read (its end if never).
+// runDrill(lines, clock, ended) runs the drill, a WASI command made JavaScript
+// (cmake/web.cmake), from its start in a fresh instance on the lines typed so
+// far (none empty) as a terminal hands them over: a read gets at most one
+// line; one that finds none ends the run where the drill would wait, or gets
+// the end of input once the input has `ended`. The clock gives the readings
+// in `clock` (ms), then adds new ones: the same lines and clock make the same
+// run. Gives {out, err, status, readAt}: the output, error output, exit
+// status (null where the drill waits), where in `out` each line was read
+// (its end if never).
 'use strict';
 // The program: instantiate(imports) gives the exports of a fresh instance.
 @IONDRILL_DRILL@
@@ -85,8 +85,5 @@ function stdio(lines, ended, mem, t) {
     fd_seek: function () { return ESPIPE; }, // as a terminal's streams
     fd_close: function () { return 0; },
   };
-  return {imports: imports, end: function () {
-    t.out += decoders[1].decode();
-    t.err += decoders[2].decode();
-  }};
+  return {imports: imports, end: function () { t.out += decoders[1].decode(); t.err += decoders[2].decode(); }};
 }

@@ -12,9 +12,7 @@
     location.replace(location.pathname + '/' + location.search + location.hash);
     return;
   }
-  var say = function (why) {
-    view.warn('offline', 'This page will not work offline: ' + why);
-  };
+  var say = function (why) { view.warn('offline', 'This page will not work offline: ' + why); };
   if (!window.isSecureContext) return say('it is not served over https.');
   // Firefox's private windows have the member, undefined.
   if (!('serviceWorker' in navigator) || !navigator.serviceWorker) return say('this browser cannot keep it.');
@@ -22,12 +20,8 @@
   // Safari on iOS (alone with navigator.standalone) before 15.4 takes its
   // home-screen icon from this link, not from the manifest.
   if ('standalone' in navigator) links.push(['apple-touch-icon', 'icon-192.png']);
-  links.forEach(function (l) {
-    var link = document.createElement('link');
-    link.rel = l[0];
-    link.href = l[1];
-    (document.head || document.getElementsByTagName('head')[0]).append(link); // head: Firefox 61
-  });
+  var head = document.head || document.getElementsByTagName('head')[0]; // Firefox 61 has no document.head
+  links.forEach(function (l) { head.append(Object.assign(document.createElement('link'), {rel: l[0], href: l[1]})); });
   // The policy requires Trusted Types, which take a worker's address only
   // from a policy of the page's: this one gives sw.js alone.
   var worker = window.trustedTypes ?
