@@ -2,29 +2,25 @@
 # SPDX-License-Identifier: MIT
 # cmake -DSOURCE=DIR -DVERSION=V "-DDATE=Month D, YYYY" -P version.cmake:
 # debian/changelog's newest entry packages version V (V-N) on that date, no
-# entry is dated before the one below it, and every file name the README
+# entry is dated after the one above it, and every file name the README
 # gives (iondrill-V..., iondrill_V_...) names V.
 string(REPLACE "." "\\." version ${VERSION})
 file(STRINGS ${SOURCE}/debian/changelog newest LIMIT_COUNT 1)
-if(NOT newest MATCHES "^iondrill \\(${version}-[0-9]+\\) ")
-  message(FATAL_ERROR "debian/changelog's newest entry is not version ${VERSION}-N: ${newest}")
+file(STRINGS ${SOURCE}/debian/changelog signed REGEX "^ -- ")
+list(GET signed 0 first)
+string(REGEX MATCH "^([A-Z][a-z][a-z])[a-z]* ([0-9]+), ([0-9]+)$" date "${DATE}")
+if(NOT newest MATCHES "^iondrill \\(${version}-[0-9]+\\) "
+   OR NOT first MATCHES ", 0?${CMAKE_MATCH_2} ${CMAKE_MATCH_1} ${CMAKE_MATCH_3} ")
+  message(FATAL_ERROR "debian/changelog's newest entry is not version ${VERSION}-N of ${DATE}: ${newest} ${first}")
 endif()
 set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-file(STRINGS ${SOURCE}/debian/changelog signed REGEX "^ -- ")
-set(later "")
+set(later 99991231)
 foreach(line ${signed})
-  if(NOT line MATCHES ", ([0-9][0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
-    message(FATAL_ERROR "debian/changelog: no date in ${line}")
-  endif()
-  list(FIND months ${CMAKE_MATCH_2} month)
-  math(EXPR day "${CMAKE_MATCH_3} * 10000 + ${month} * 100 + ${CMAKE_MATCH_1}")
-  if(later STREQUAL "")
-    math(EXPR wanted "${CMAKE_MATCH_1}")
-    if(NOT DATE MATCHES "^${CMAKE_MATCH_2}[a-z]* ${wanted}, ${CMAKE_MATCH_3}$")
-      message(FATAL_ERROR "debian/changelog's newest entry is not dated ${DATE}: ${line}")
-    endif()
-  elseif(day GREATER later)
-    message(FATAL_ERROR "debian/changelog: an entry is dated after the one above it: ${line}")
+  string(REGEX MATCH ", ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) " date "${line}")
+  list(FIND months "${CMAKE_MATCH_2}" month)
+  math(EXPR day "0${CMAKE_MATCH_3} * 10000 + ${month} * 100 + 0${CMAKE_MATCH_1}")
+  if(month LESS 0 OR day GREATER later)
+    message(FATAL_ERROR "debian/changelog: an entry not dated, or dated after the one above it: ${line}")
   endif()
   set(later ${day})
 endforeach()
