@@ -215,9 +215,11 @@ cp dist/iondrill-"$version".tar.gz "$tmp/iondrill_$version.orig.tar.gz"
 (cd "$tmp" && dpkg-source -b "iondrill-$version" >/dev/null)
 
 checksums
+# Debian 12's lintian knows the policy up to 4.6.2; the package follows 4.7.2.
 lintian --info --display-experimental --pedantic --fail-on error,warning,info,pedantic,experimental \
+    --suppress-tags newer-standards-version \
     "$tmp/iondrill_$debversion.dsc" dist/iondrill_"$debversion"_{amd64,arm64,armhf}.deb
-pass "lintian, every tag shown, on the source package and the three packages"
+pass "lintian, every tag shown but the policy's newer version, on the source package and the three packages"
 deb_amd64
 deb_arm arm64 aarch64
 deb_arm armhf arm
