@@ -215,11 +215,16 @@ cp dist/iondrill-"$version".tar.gz "$tmp/iondrill_$version.orig.tar.gz"
 (cd "$tmp" && dpkg-source -b "iondrill-$version" >/dev/null)
 
 checksums
-# Debian 12's lintian knows the policy up to 4.6.2; the package follows 4.7.2.
+# Passed over, each for its reason: Debian 12's lintian knows the policy up
+# to 4.6.2 (the package follows 4.7.2); a first upload has no bug to close
+# until a sponsor files one; the orig tarball, the release's as it is, holds
+# debian/ itself, so the Debian changes are none; the project has no public
+# address yet for a Homepage or upstream metadata.
 lintian --info --display-experimental --pedantic --fail-on error,warning,info,pedantic,experimental \
-    --suppress-tags newer-standards-version \
+    --suppress-tags newer-standards-version,initial-upload-closes-no-bugs,no-debian-changes \
+    --suppress-tags no-homepage-field,upstream-metadata-file-is-missing \
     "$tmp/iondrill_$debversion.dsc" dist/iondrill_"$debversion"_{amd64,arm64,armhf}.deb
-pass "lintian, every tag shown but the policy's newer version, on the source package and the three packages"
+pass "lintian, every tag shown but five passed over, on the source package and the three packages"
 deb_amd64
 deb_arm arm64 aarch64
 deb_arm armhf arm
