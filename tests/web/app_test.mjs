@@ -175,9 +175,11 @@ for (const engine of ['chromium', 'firefox']) test(`the hosted app in ${engine}`
     await page.goto(app);
 
     // The browser empties the cache: offline, a sentence of ours; with a
-    // network, the app plays and is kept again.
-    await page.evaluate(() => caches.keys().then((keys) => Promise.all(keys.map((k) => caches.delete(k)))));
+    // network, the app plays and is kept again. The host goes down first: a
+    // fetch Chromium makes in its own time (the manifest's icon) would
+    // otherwise miss the emptied cache and have the worker fill it again.
     host.down = true;
+    await page.evaluate(() => caches.keys().then((keys) => Promise.all(keys.map((k) => caches.delete(k)))));
     await page.reload();
     await until('the sentence of a browser that removed the app', async () => /^The browser has removed the copy of iondrill/.test((await shown())[1]), 20000);
     host.down = false;
