@@ -101,14 +101,11 @@ class Dialogue(unittest.TestCase):
                 _, _, line = Learner().play(str(len(answers)).encode(), answers)
                 self.assertEqual(line, score)
 
-    def test_no_question_below_one_or_at_end_of_input(self):
-        for stdin in [b"0\n", b"-2\n", b"abc\n", b"\n", b"", b"-4294967295\n", b"\0" b"7\n", b"0x3\n"]:
-            with self.subTest(stdin=stdin):
-                self.assertEqual(run(stdin), PROMPT)
-
     def test_how_lines_are_read(self):
         x = b"x\n"
         for stdin in [  # each judged by the model of how lines are read (drill.check)
+            # no question below one or at the end of input
+            b"0\n", b"-2\n", b"abc\n", b"\n", b"", b"-4294967295\n", b"\0" b"7\n", b"0x3\n",
             b"3abc\n" + x * 3 + b"\n",
             b"1.5\n" + x + b"\n",
             b" \t5\n" + x * 5,  # end of input at the final wait
@@ -128,11 +125,9 @@ class Dialogue(unittest.TestCase):
     @unittest.skipIf(RELAYED, "the relay, not the drill, would meet these failures")
     def test_io_failure_ends_the_drill_at_once_with_one_line(self):
         # SIGPIPE as a shell leaves it: the drill must still say why it stopped.
-        full, root, pipe = os.open("/dev/full", os.O_WRONLY), os.open("/", os.O_RDONLY), subprocess.PIPE
-        closed = tempfile.NamedTemporaryFile()
-        self.addCleanup(closed.close)
-        for fd in (full, root):
-            self.addCleanup(os.close, fd)
+        full, closed = self.enterContext(open("/dev/full", "wb")), self.enterContext(tempfile.NamedTemporaryFile())
+        root, pipe = os.open("/", os.O_RDONLY), subprocess.PIPE
+        self.addCleanup(os.close, root)
         cases = [  # stdin, stdout, the line on stderr, a launcher
             (pipe, full, b"write error: No space left on device", []),
             (pipe, pipe, b"write error: Broken pipe", []),  # the reader leaves after the prompt

@@ -12,15 +12,9 @@ BIN = os.environ.get("IONDRILL", "build/iondrill")  # the program under test
 # A Windows build runs under wine, through a relay that turns CRLF back into LF;
 # the web page in a browser, through a relay that types into its field.
 HERE = os.path.dirname(__file__)
-WINDOWS = BIN.endswith(".exe")
-WEB = BIN.endswith(".html")
-if WINDOWS:
-    DRILL = [sys.executable, os.path.join(HERE, "crlf_relay.py"), BIN]
-elif WEB:
-    DRILL = ["node", os.path.join(HERE, "..", "web", "relay.mjs"), BIN]
-else:
-    DRILL = [BIN]
-RELAYED = WINDOWS or WEB  # the process started is a relay, not the drill itself
+RELAY = {".exe": [sys.executable, os.path.join(HERE, "crlf_relay.py")],
+         ".html": ["node", os.path.join(HERE, "..", "web", "relay.mjs")]}.get(os.path.splitext(BIN)[1], [])
+DRILL, RELAYED, WEB = RELAY + [BIN], bool(RELAY), BIN.endswith(".html")  # RELAYED: the process started is not the drill
 # A browser starts in seconds and types each line as a learner would.
 TIMEOUT = 120 if WEB else 10  # for a whole run
 PATIENCE = 30 if WEB else 5  # for the next output

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -79,11 +78,10 @@ TEST(IonTable, IsListedRowForRowInTheReadmeAndTheManual) {
     }
     // The manual's columns are as wide as the sample name it gives: a longer
     // name would push its answer out of line.
-    std::ifstream man(std::string(IONDRILL_SOURCE_DIR) + "/man/iondrill.6.in");
-    const std::string text{std::istreambuf_iterator<char>(man), {}}, open = ".Bl -column \"";
-    const std::size_t from = text.find(open) + open.size();
+    const List columns{"man/iondrill.6.in", ".Bl -column \"", "\" ", ""};
+    const std::string sample = rowsOf(columns).at(0).substr(columns.open.size());
     for (const Ion& row : ion) {
-        EXPECT_LE(row.name.size(), text.find('"', from) - from) << row.name;
+        EXPECT_LE(row.name.size(), sample.find('"')) << row.name;
     }
 }
 

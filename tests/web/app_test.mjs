@@ -114,7 +114,6 @@ for (const engine of ['chromium', 'firefox']) test(`the hosted app in ${engine}`
     await page.reload(); // from what the new worker kept, not from the host
     assert.deepEqual(host.asked, [], 'the worker did not keep what it fetched');
     if (engine === 'chromium') { // the only one that installs apps; two folders on one host are two apps
-      const ids = [];
       assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
       // The app claims its folder alone, not the school's whole host; an icon
       // listed for "any maskable" too would be shown small where a launcher does not cut it.
@@ -130,11 +129,9 @@ for (const engine of ['chromium', 'firefox']) test(`the hosted app in ${engine}`
         return c.getImageData(0, 0, 512, 512).data.filter((red, i) => i % 4 === 0 && red > 128 &&
           Math.hypot((i / 4) % 512 - 255.5, Math.floor(i / 2048) - 255.5) > 204.8).length;
       }), 0, 'drawn pixels outside the maskable icon\'s safe circle');
-      for (const folder of [app.replace('chemistry', 'physics'), app]) {
-        await page.goto(folder);
-        ids.push((await cdp.send('Page.getAppId')).appId);
-      }
-      assert.deepEqual(ids, [app.replace('chemistry', 'physics'), app]);
+      const folders = [app.replace('chemistry', 'physics'), app], ids = [];
+      for (const folder of folders) ids.push(await page.goto(folder).then(() => cdp.send('Page.getAppId')).then((r) => r.appId));
+      assert.deepEqual(ids, folders);
     }
     await page.reload();
     assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'no worker keeps the app');
