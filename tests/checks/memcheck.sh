@@ -4,10 +4,6 @@
 # Whole sessions under valgrind, each way out once: any memory error or leak fails.
 # Usage: memcheck.sh VALGRIND IONDRILL
 set -eu
-if ! command -v "$1" >/dev/null; then
-    echo "memcheck: skipped: no valgrind on this machine"
-    exit 77
-fi
 long=$(head -c 100000 /dev/zero | tr '\0' x)
 for session in "3\nFe3+\nso42-\n$long\n\n" "5\nx\n\n" "4\nx" "0\n"; do
     printf %b "$session" | "$1" -q --error-exitcode=1 --leak-check=full --show-leak-kinds=all \

@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(Ion, NotationHasDigitOnlyForValencyTwoOrThree) {
+TEST(Ion, NotationHasDigitOnlyForValencyTwoOrThreeAlsoOnceAssigned) {
     const struct {
         Ion ion;
         const char* notation;
@@ -19,7 +19,12 @@ TEST(Ion, NotationHasDigitOnlyForValencyTwoOrThree) {
         {Ion("odd", "X", false, 4), "X+"},           {Ion(), "+"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.ion.makeFormula(), c.notation);
+        Ion assigned("iron", "Fe", false, 3);  // an assignment must replace every field
+        assigned = c.ion;
+        for (const Ion& ion : {c.ion, assigned}) {
+            EXPECT_EQ(ion.makeFormula(), c.notation);
+        }
+        EXPECT_EQ(assigned.name, c.ion.name);
     }
 }
 
@@ -46,17 +51,6 @@ TEST(Ion, ForgivesLetterCaseOnlyAndNeverScoresIt) {
         EXPECT_EQ(c.ion.getResponse(c.answer), c.correct) << "answer '" << c.answer << "'";
         std::fflush(stdout);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line) << "answer '" << c.answer << "'";
-    }
-}
-
-TEST(Ion, CopiesAndAssignmentsCarryEveryField) {
-    const Ion src("sulphate", "SO4", true, 2);
-    Ion assigned("iron", "Fe", false, 3);
-    assigned = src;
-    const Ion copied(src);
-    for (const Ion& ion : {assigned, copied}) {
-        EXPECT_EQ(ion.name, "sulphate");
-        EXPECT_EQ(ion.makeFormula(), "SO42-");
     }
 }
 

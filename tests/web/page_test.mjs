@@ -19,8 +19,6 @@ const axe = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.mi
 // The log's last line is `text`.
 const last = (text) => new RegExp(`${text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}\n$`);
 
-const engines = (process.env.IONDRILL_ENGINES || 'chromium').split(' ');
-
 // What the tests watch in a page: the current run's text (earlier runs stay
 // above it) and waits of at most five seconds: for fn in the page to give
 // `want`, for the run's text to match, for the run's end to show with its
@@ -211,7 +209,7 @@ test('the page locked down, and a reload loses nothing', {timeout: 180000}, asyn
   assert.doesNotMatch(csp, /unsafe-|\*|https?:/);
   assert.match(csp, /; require-trusted-types-for 'script'; trusted-types 'none'(;|$)/); // no script writes markup
   assert.match(html.toString(), /<meta name="description" content="[^"]{50,}">/); // what a search shows of it
-  for (const engine of engines) {
+  for (const engine of (process.env.IONDRILL_ENGINES || 'chromium').split(' ')) {
     const url = pathToFileURL(resolve(process.argv[2])).href, page = await openPage(url, engine);
     const {log, settled, until, ended} = watch(page);
     const shown = () => [document.getElementById('log').innerHTML, document.getElementById('line').value,
