@@ -24,13 +24,13 @@ const [version, next] = [release(dir), release(nextDir)];
 const kept = readdirSync(dir).filter((f) => f !== 'sw.js').sort(); // what the worker keeps
 const manifest = JSON.parse(readFileSync(join(dir, 'manifest.webmanifest'), 'utf8'));
 
-// A whole drill of one question, typed and answered wrong; returns the score line once it shows.
-async function play(page) {
-  await page.waitForFunction(() => /\? $/.test(document.querySelector('#log > .run:last-of-type').textContent));
+// A whole drill of one question, typed and answered wrong, played to its score; `what` names it where it fails.
+async function play(page, what) {
+  const shows = (end) => until(`${what}: ${JSON.stringify(end)} shown`, () => page.evaluate((end) =>
+    document.querySelector('#log > .run:last-of-type')?.textContent.endsWith(end), end).catch(() => false), 30000);
+  await shows('? ');
   await page.type('#line', '1\nx\n'); // each line break an Enter
-  await page.waitForFunction((won) => document.querySelector('#log > .run:last-of-type').textContent.includes(won), {},
-    score(0, 1));
-  return score(0, 1);
+  await shows(`${score(0, 1)}\n`);
 }
 
 // Files of the folder that are not the app's: a text, and the icon a browser asks for beside it.
@@ -98,10 +98,10 @@ for (const engine of ['chromium', 'firefox']) test(`the hosted app in ${engine}`
     }
     return worker ? worker.state : 'none';
   }, ask)]);
-  const offline = async (to) => {
+  const offline = async (to, what) => {
     host.down = true;
     await open(to);
-    return play(page).finally(() => { host.down = false; });
+    return play(page, what).finally(() => { host.down = false; });
   };
   try {
     await open(app);
@@ -136,7 +136,7 @@ for (const engine of ['chromium', 'firefox']) test(`the hosted app in ${engine}`
     await page.reload();
     assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'no worker keeps the app');
     for (const to of [app, `${app}index.html`, `${app}?from=classroom`]) {
-      assert.equal(await offline(to), score(0, 1), `with the host down: ${to}`);
+      await offline(to, `with the host down: ${to}`);
     }
 
     // Another app of the school's, and another copy of this one, on the same host.
@@ -149,7 +149,7 @@ for (const engine of ['chromium', 'firefox']) test(`the hosted app in ${engine}`
       ['half uploaded', ['index.html'], [], []], ['a file failing', [], [], ['icon-512.png']]]) {
       Object.assign(host, {next: true, stale, cut, failing});
       assert.equal(await update(), 'redundant', what);
-      assert.equal(await offline(app), score(0, 1), `${what}, then with the host down`);
+      await offline(app, `${what}, then with the host down`);
       assert.deepEqual(await shown(), [version, ''], what);
     }
     // The whole release is taken up by loads alone, though the host lets
@@ -178,12 +178,13 @@ for (const engine of ['chromium', 'firefox']) test(`the hosted app in ${engine}`
     host.down = true;
     await page.evaluate(() => caches.keys().then((keys) => Promise.all(keys.map((k) => caches.delete(k)))));
     await page.reload();
-    await until('the sentence of a browser that removed the app', async () => /^The browser has removed the copy of iondrill/.test((await shown())[1]), 20000);
+    await until('the sentence of a browser that removed the app', async () =>
+      /^The browser has removed the copy of iondrill/.test((await shown())[1]), 20000, async () => `shown: ${await shown()}`);
     host.down = false;
     await page.reload();
     await page.waitForFunction((name, n) => caches.open(name).then((c) => c.keys()).then((k) => k.length === n),
       {polling: 100, timeout: 20000}, ours(next), kept.length);
-    assert.equal(await offline(app), score(0, 1), 'kept again');
+    await offline(app, 'kept again');
 
     // Safari on iOS, which has navigator.standalone, gets its home-screen icon by a link.
     await open(app, () => Object.defineProperty(Navigator.prototype, 'standalone', {get: () => false}));
@@ -198,7 +199,7 @@ for (const engine of ['chromium', 'firefox']) test(`the hosted app in ${engine}`
       await open(to, before);
       await page.waitForFunction(() => document.getElementById('status').textContent);
       assert.match((await shown())[1], new RegExp(`^This page will not work offline: ${why}`), to);
-      assert.equal(await play(page), score(0, 1), to);
+      await play(page, to);
       assert.match((await shown())[1], new RegExp(`This page will not work offline: ${why}`), `${to}: the warning stands`);
     }
     host.swType = types.js;
@@ -206,7 +207,7 @@ for (const engine of ['chromium', 'firefox']) test(`the hosted app in ${engine}`
     await page.goto(`${app.slice(0, -1)}?from=lms#top`);
     await page.waitForFunction((to) => location.href === to, {}, `${app}?from=lms#top`);
     await open(pathToFileURL(resolve(dir, 'index.html')).href);
-    assert.equal(await play(page), score(0, 1), 'from disk');
+    await play(page, 'from disk');
     assert.deepEqual(errors.filter((e) => !e.startsWith(`http://localhost:${port}`)), []);
   } finally {
     await browser.close();
