@@ -34,20 +34,16 @@ def run(stdin):
         try:
             out, err = p.communicate(stdin, timeout=TIMEOUT)
         except subprocess.TimeoutExpired:
-            stop(p)
+            # A drill that hangs: a relay gets SIGTERM first, on which it ends
+            # the browser or wine it started, which a SIGKILL would leave running.
+            p.terminate()
+            try:
+                p.wait(10)
+            except subprocess.TimeoutExpired:
+                p.kill()
             raise
     assert p.returncode == 0 and err == b"", f"status {p.returncode}: {err[:2000]!r}"
     return out
-
-
-def stop(p):
-    """Ends a drill that hangs; a relay gets SIGTERM first, on which it ends
-    the browser or wine it started, which a SIGKILL would leave running."""
-    p.terminate()
-    try:
-        p.wait(10)
-    except subprocess.TimeoutExpired:
-        p.kill()
 
 
 def typable(data):

@@ -32,9 +32,7 @@ const step = (line) => {
 
 const page = await openPage(url, process.env.IONDRILL_BROWSER);
 let input = '', inputEnded = false, endSent = false;
-process.stdin.setEncoding('utf8');
-process.stdin.on('data', (chunk) => { input += chunk; });
-process.stdin.on('end', () => { inputEnded = true; });
+process.stdin.setEncoding('utf8').on('data', (chunk) => { input += chunk; }).on('end', () => { inputEnded = true; });
 
 for (;;) {
   // A whole line goes with Enter; at the end of input, what is left goes with Ctrl-D.
