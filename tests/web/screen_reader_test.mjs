@@ -28,16 +28,21 @@ for (const engine of (process.env.IONDRILL_SR_ENGINES || 'firefox chromium').spl
     };
     let browser; // all that it starts ends however the test does
     try {
-      const bus = start('dbus-daemon', ['--session', '--nofork', '--print-address=1'], process.env);
-      // mkdtemp makes the folder 0700, as a runtime folder must be.
-      const env = {...process.env, DISPLAY: await display(children), HOME: tmp, XDG_RUNTIME_DIR: tmp,
-        DBUS_SESSION_BUS_ADDRESS: await new Promise((done) => bus.stdout.once('data', (d) => done(String(d).trim()))),
-        GNOME_ACCESSIBILITY: '1', SPEECHD_CMD: '/bin/false'};
+      // The bus's services (the AT-SPI bus) keep to the test's folders, not
+      // the user's, and off the display: on it, the AT-SPI registry would pass
+      // Orca the click below, and Orca, racing the page's focus, read the
+      // line under it. mkdtemp makes the folder 0700, as a runtime folder must be.
+      const env = {...process.env, HOME: tmp, XDG_RUNTIME_DIR: tmp, GNOME_ACCESSIBILITY: '1', SPEECHD_CMD: '/bin/false'};
+      delete env.DISPLAY;
+      const bus = start('dbus-daemon', ['--session', '--nofork', '--print-address=1'], env);
+      Object.assign(env, {DISPLAY: await display(children),
+        DBUS_SESSION_BUS_ADDRESS: await new Promise((done) => bus.stdout.once('data', (d) => done(String(d).trim())))});
       // Orca's debug log as it goes: on a terminal (script), where Python
-      // writes the file line by line.
+      // writes the file line by line. Orca ends any other Orca of the user, or
+      // will not start beside one: in a process namespace of its own it meets none.
       let log = '';
-      start('script', ['-qfc', 'orca --replace --disable braille --debug-file /dev/stdout', '/dev/null'], env)
-        .stdout.on('data', (d) => { log += d; });
+      start('unshare', ['--map-root-user', '--pid', '--fork', '--mount-proc', '--kill-child', 'script', '-qfc',
+        'orca --disable braille --debug-file /dev/stdout', '/dev/null'], env).stdout.on('data', (d) => { log += d; });
       // What Orca has spoken, white space folded; key echo ("' {") left out.
       const spoken = () => [...log.matchAll(/SPEECH OUTPUT: '([^]*?)'( \{| voice=\w+\{|\{|\[)/g)]
         .filter((m) => m[2] !== ' {').map((m) => m[1].replace(/\s+/g, ' ').trim());
