@@ -1,15 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The iondrill authors
 // SPDX-License-Identifier: MIT
-// What the web tests and the benchmark share: the drill's words as the
-// tests expect them; until(), the one wait; and the browsers. launch() starts
-// chromium or firefox from Debian's packages through puppeteer-core;
-// openPage() opens a page in those, in webkit (WebKitGTK's MiniBrowser,
-// through its own WebDriver spoken over plain HTTP) or in an old Chromium
-// build that an npm package carries (chromium-64, chromium-72, chromium-92),
-// through the DevTools protocol itself. A page gives run(fn, arg) in the
-// page, key('Enter', 'Ctrl-D' or, in puppeteer, 'Ctrl-Shift-D', 'Ctrl-Alt-D') to the focused element (in webkit, to the
-// field), send(line), goto(url), close() and, in chromium and firefox,
-// newTab(url) in place of the tab, and tab(), puppeteer's page.
+// What the web tests and the benchmark share: the drill's words, until() (the
+// one wait) and the browsers (launch, openPage).
 import {spawn} from 'node:child_process';
 import {existsSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -191,7 +183,13 @@ async function devtoolsDriver(name, url) {
   };
 }
 
-// The page, with send(line): the line typed into the field and sent with Enter.
+// The page at `url` in Debian's chromium or firefox (puppeteer-core), in
+// webkit (WebKitGTK's own WebDriver, over plain HTTP) or in an old Chromium
+// from npm (chromium-64, -72, -92; the DevTools protocol itself). It gives
+// run(fn, arg) in the page; key('Enter', 'Ctrl-D', in puppeteer 'Ctrl-Shift-D'
+// or 'Ctrl-Alt-D') to the focused element (in webkit, the field); send(line),
+// typed into the field and sent with Enter; goto(url); close(); and in
+// chromium and firefox newTab(url) in place of the tab, and tab(), puppeteer's page.
 export async function openPage(url, browser = 'chromium') {
   const page = await (browser === 'webkit' ? webkitDriver(url)
     : /^chromium-\d+$/.test(browser) ? devtoolsDriver(browser, url) : puppeteerDriver(browser, url));

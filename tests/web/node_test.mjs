@@ -66,9 +66,7 @@ function tab(storage, runDrill = page.runDrill) {
     leave: () => on.away(), // the page put away
     load,
     plays: () => [plays, plays = 0][0],
-    // What the tab shows: the lines echoed in each run, the runs that show
-    // their score, the field and what is typed in it, the status line with
-    // the console's sentences named, and the error output.
+    // What the tab shows, the console's sentences in the status line named.
     seen: () => ({echoes: v.runs.map((r) => r.echoes), scored: v.runs.flatMap((r, i) => (/\(\d+%\)\n/.test(r.text) ? [i] : [])),
       field: v.field, typed: v.text, status: names.reduce((text, [sentence, name]) => text.replace(sentence, name),
         [v.said, ...Object.values(v.warnings)].filter(Boolean).join(' ')), errors: v.errors}),
