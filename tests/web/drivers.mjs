@@ -110,8 +110,7 @@ async function webkitDriver(url) {
     if (!r.ok) throw new Error(`${path}: ${JSON.stringify(json.value)}`);
     return json.value;
   };
-  const {sessionId} = await call('POST', '/session', {capabilities: {}});
-  const s = `/session/${sessionId}`;
+  const s = `/session/${(await call('POST', '/session', {capabilities: {}})).sessionId}`;
   await call('POST', `${s}/url`, {url});
   const field = async () => Object.values(await call('POST', `${s}/element`, {using: 'css selector', value: '#line'}))[0];
   let line = await field();
@@ -183,13 +182,12 @@ async function devtoolsDriver(name, url) {
   };
 }
 
-// The page at `url` in Debian's chromium or firefox (puppeteer-core), in
-// webkit (WebKitGTK's own WebDriver, over plain HTTP) or in an old Chromium
-// from npm (chromium-64, -72, -92; the DevTools protocol itself). It gives
-// run(fn, arg) in the page; key('Enter', 'Ctrl-D', in puppeteer 'Ctrl-Shift-D'
-// or 'Ctrl-Alt-D') to the focused element (in webkit, the field); send(line),
-// typed into the field and sent with Enter; goto(url); close(); and in
-// chromium and firefox newTab(url) in place of the tab, and tab(), puppeteer's page.
+// The page at `url` in Debian's chromium or firefox (puppeteer-core), webkit
+// (WebKitGTK's WebDriver, over plain HTTP) or an old Chromium from npm
+// (chromium-64, -72, -92; the DevTools protocol). It gives run(fn, arg) in the
+// page; key('Enter', 'Ctrl-D'; in puppeteer 'Ctrl-Shift-D', 'Ctrl-Alt-D') to the
+// focused element (in webkit, the field); send(line), typed in the field and
+// sent with Enter; goto(url); close(); in puppeteer, newTab(url) and tab().
 export async function openPage(url, browser = 'chromium') {
   const page = await (browser === 'webkit' ? webkitDriver(url)
     : /^chromium-\d+$/.test(browser) ? devtoolsDriver(browser, url) : puppeteerDriver(browser, url));

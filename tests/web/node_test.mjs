@@ -84,10 +84,9 @@ const LOST_ONE = see({echoes: [4, 0], scored: [0], status: 'lost'}); // FINISHED
 const ended = (state) => see({field: 'ended', status: 'ended', ...state}); // the last run has ended
 const OTHER = 'iondrill /q 9'; // another page's run, in the same storage
 
-// Each row: what is done (a line sent; a call: refuse, allow, the storage
-// edited once the page is put away, a reload, an input event), then what the
-// tab shows (see), keeps (kept, the keys) or how often it ran the drill
-// (plays); last, if given, a drill in place of the page's.
+// Each row: its steps (a line sent, or a call: refuse, allow, long, type, lines,
+// reload, absent, edit: the storage once the page is put away) and checks (see;
+// kept, the keys; plays, the drill's runs); last, if given, a drill for the page's.
 for (const [what, steps, drill] of [
   ['kept, reloaded with a line half typed', [...FINISHED, ['type', 'Fe'], 'reload', see({echoes: [4, 2], scored: [0], typed: 'Fe'})]],
   ['refused at an answer: the sentence until a write goes through, and nothing kept is lost', ['3', 'x', 'refuse', 'x',
@@ -154,13 +153,11 @@ for (const [what, steps, drill] of [
 // store could leave is refused, each row changing one part of a sound record.
 test('a kept record', () => {
   const sound = {lines: ['1\n'], clock: [1765e9], ended: false, field: '', shown: 1};
-  for (const [what, edit, valid] of [['sound', () => {}, true], ['an empty line', (r) => r.lines.push(''), false],
-    ['no end', (r) => delete r.ended, false], ['the clock as text', (r) => { r.clock = ['1765e9']; }, false],
-    ['with what it showed', (r) => { r.transcript = {out: '', readAt: [0], err: '', status: 0}; }, true],
-    ['with what it showed, a line short', (r) => { r.transcript = {out: '', readAt: [], err: '', status: 0}; }, false]]) {
-    const r = structuredClone(sound);
-    edit(r);
-    assert.equal(page.validRecord(r), valid, what);
+  for (const [what, change, valid] of [['sound', {}, true], ['an empty line', {lines: ['1\n', '']}, false],
+    ['no end', {ended: undefined}, false], ['the clock as text', {clock: ['1765e9']}, false],
+    ['with what it showed', {transcript: {out: '', readAt: [0], err: '', status: 0}}, true],
+    ['with what it showed, a line short', {transcript: {out: '', readAt: [], err: '', status: 0}}, false]]) {
+    assert.equal(page.validRecord({...sound, ...change}), valid, what);
   }
 });
 

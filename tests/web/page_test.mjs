@@ -1,9 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The iondrill authors
 // SPDX-License-Identifier: MIT
-// What the dialogue tests cannot see of the web page, as a learner meets it
-// in Chromium, and in each engine of IONDRILL_ENGINES (default chromium):
-// its policy unbreached and, but in webkit, a reload that loses nothing.
-// Usage: node page_test.mjs PAGE
+// What the dialogue tests cannot see of the web page, in the browsers each
+// test names. Usage: node page_test.mjs PAGE
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {createServer} from 'node:http';

@@ -6,9 +6,8 @@
 // outside <kbd> goes to standard output as it appears and anything the page
 // shows of standard error to standard error. Exits with the drill's status
 // once "Start again" shows.
-// Usage: node relay.mjs PAGE   (a file, or an http:// address)
-// IONDRILL_BROWSER picks the engine: chromium (default), firefox, webkit, or
-// an old Chromium build that an npm package carries (chromium-64, -72, -92).
+// Usage: node relay.mjs PAGE   (a file, or an http:// address); IONDRILL_BROWSER
+// picks the browser, as openPage names them (default chromium).
 import {resolve} from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {openPage, sleep} from './drivers.mjs';

@@ -28,18 +28,15 @@ for (const engine of (process.env.IONDRILL_SR_ENGINES || 'firefox chromium').spl
     };
     let browser; // all that it starts ends however the test does
     try {
-      // The bus's services (the AT-SPI bus) keep to the test's folders, not
-      // the user's, and off the display: on it, the AT-SPI registry would pass
-      // Orca the click below, and Orca, racing the page's focus, read the
-      // line under it. mkdtemp makes the folder 0700, as a runtime folder must be.
+      // The bus's services (AT-SPI) keep to the test's 0700 folder, not the user's, and
+      // off the display, where Orca would hear the click below and, racing the focus, read its line.
       const env = {...process.env, HOME: tmp, XDG_RUNTIME_DIR: tmp, GNOME_ACCESSIBILITY: '1', SPEECHD_CMD: '/bin/false'};
       delete env.DISPLAY;
       const bus = start('dbus-daemon', ['--session', '--nofork', '--print-address=1'], env);
       Object.assign(env, {DISPLAY: await display(children),
         DBUS_SESSION_BUS_ADDRESS: await new Promise((done) => bus.stdout.once('data', (d) => done(String(d).trim())))});
-      // Orca's debug log as it goes: on a terminal (script), where Python
-      // writes the file line by line. Orca ends any other Orca of the user, or
-      // will not start beside one: in a process namespace of its own it meets none.
+      // Orca's debug log as it goes: on a terminal (script), where Python writes it line by
+      // line. Orca ends any other of the user's, or will not start beside one: alone in its namespace.
       let log = '';
       start('unshare', ['--map-root-user', '--pid', '--fork', '--mount-proc', '--kill-child', 'script', '-qfc',
         'orca --disable braille --debug-file /dev/stdout', '/dev/null'], env).stdout.on('data', (d) => { log += d; });
